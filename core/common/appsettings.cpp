@@ -1,0 +1,38 @@
+#include "core/common/appsettings.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace lend {
+
+namespace {
+QString read(const char *key, const QString &fallback)
+{
+    QSettings settings(AppSettings::filePath(), QSettings::IniFormat);
+    const QString value = settings.value(QLatin1String(key)).toString();
+    return value.isEmpty() ? fallback : value;
+}
+} // namespace
+
+QString AppSettings::filePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/lend/lend.ini");
+}
+
+QString AppSettings::databaseKey()
+{
+    return read("database/key", QString::fromLatin1(kDefaultDatabaseKey));
+}
+
+QString AppSettings::updateServer()
+{
+    return read("update/server", QStringLiteral("http://127.0.0.1:8080/update/"));
+}
+
+QString AppSettings::smsGateway()
+{
+    return read("sms/gateway", QStringLiteral("http://127.0.0.1:8081/sms"));
+}
+
+} // namespace lend

@@ -1,0 +1,23 @@
+// Settings that live outside the database, in one INI file in the user's configuration
+// folder. Each falls back to a built-in default, so a missing file changes nothing.
+#pragma once
+
+#include <QString>
+
+namespace lend {
+
+class AppSettings
+{
+public:
+    // The file: $XDG_CONFIG_HOME/lend/lend.ini (or ~/.config/lend/lend.ini).
+    static QString filePath();
+
+    // Key of the encrypted database files DB/ZYDB.dat and DB/ZYDBSS.dat.
+    static QString databaseKey();
+    static QString updateServer();
+    static QString smsGateway();
+
+    static constexpr const char *kDefaultDatabaseKey = "mqtw51729036";
+};
+
+} // namespace lend

@@ -1,0 +1,235 @@
+#include "core/store/database.h"
+
+#include <QFileInfo>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+namespace lend {
+
+namespace {
+QString lastError(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+} // namespace
+
+void Database::Closer::operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+
+Database::Database(std::unique_ptr<sqlite3, Closer> db, QString path)
+    : m_db(std::move(db)), m_path(std::move(path))
+{
+}
+
+Database::~Database() = default;
+
+Database Database::open(const QString &path, const QString &key, OpenMode mode)
+{
+    const bool exists = QFileInfo::exists(path);
+    if (!exists && mode == OpenMode::ExistingOnly)
+        throw StoreError(QStringLiteral("数据库文件不存在：%1").arg(path));
+
+    sqlite3 *raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
+    std::unique_ptr<sqlite3, Closer> db(raw);
+    if (rc != SQLITE_OK)
+        throw StoreError(raw ? lastError(raw) : QStringLiteral("无法打开数据库文件"));
+
+    const QByteArray keyBytes = key.toUtf8();
+    if (sqlite3_key(db.get(), keyBytes.constData(), static_cast<int>(keyBytes.size())) !=
+        SQLITE_OK)
+        throw StoreError(lastError(db.get()));
+
+    // A wrong key only shows on the first read: "file is not a database".
+    char *err = nullptr;
+    if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) !=
+        SQLITE_OK) {
+        const QString message = err ? QString::fromUtf8(err) : lastError(db.get());
+        sqlite3_free(err);
+        throw StoreError(QStringLiteral("数据库无法用当前密钥打开：%1").arg(message));
+    }
+    sqlite3_busy_timeout(db.get(), 5000);
+    Database result(std::move(db), path);
+    result.execScript(QStringLiteral("PRAGMA foreign_keys = OFF;"));
+    return result;
+}
+
+Statement Database::prepare(const QString &sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db.get(), text.constData(), static_cast<int>(text.size()), &stmt,
+                           nullptr) != SQLITE_OK)
+        throw StoreError(lastError(m_db.get()));
+    if (!stmt)
+        throw StoreError(QStringLiteral("空语句"));
+    return Statement(m_db.get(), stmt);
+}
+
+void Database::execScript(const QString &sql)
+{
+    char *err = nullptr;
+    if (sqlite3_exec(m_db.get(), sql.toUtf8().constData(), nullptr, nullptr, &err) !=
+        SQLITE_OK) {
+        const QString message = err ? QString::fromUtf8(err) : lastError(m_db.get());
+        sqlite3_free(err);
+        throw StoreError(message);
+    }
+}
+
+qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db.get()); }
+int Database::changes() const { return sqlite3_changes(m_db.get()); }
+
+void Statement::Finalizer::operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
+
+Statement::~Statement() = default;
+
+void Statement::fail(const char *what) const
+{
+    throw StoreError(QStringLiteral("%1: %2").arg(QLatin1String(what), lastError(m_db)));
+}
+
+Statement &Statement::bind(int index, int value)
+{
+    if (sqlite3_bind_int(m_stmt.get(), index, value) != SQLITE_OK)
+        fail("bind");
+    return *this;
+}
+
+Statement &Statement::bind(int index, qint64 value)
+{
+    if (sqlite3_bind_int64(m_stmt.get(), index, value) != SQLITE_OK)
+        fail("bind");
+    return *this;
+}
+
+Statement &Statement::bind(int index, double value)
+{
+    if (sqlite3_bind_double(m_stmt.get(), index, value) != SQLITE_OK)
+        fail("bind");
+    return *this;
+}
+
+Statement &Statement::bind(int index, const QString &value)
+{
+    const QByteArray bytes = value.toUtf8();
+    if (sqlite3_bind_text(m_stmt.get(), index, bytes.constData(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK)
+        fail("bind");
+    return *this;
+}
+
+Statement &Statement::bindNull(int index)
+{
+    if (sqlite3_bind_null(m_stmt.get(), index) != SQLITE_OK)
+        fail("bind");
+    return *this;
+}
+
+Statement &Statement::bind(int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return bindNull(index);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return bind(index, value.toInt());
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        return bind(index, value.toLongLong());
+    case QMetaType::Double:
+        return bind(index, value.toDouble());
+    default:
+        return bind(index, value.toString());
+    }
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt.get());
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail("step");
+}
+
+void Statement::exec()
+{
+    while (step()) {
+    }
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt.get());
+    sqlite3_clear_bindings(m_stmt.get());
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt.get()); }
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt.get(), column));
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt.get(), column) == SQLITE_NULL;
+}
+
+QString Statement::text(int column) const
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt.get(), column));
+    if (!p)
+        return {};
+    return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt.get(), column));
+}
+
+double Statement::real(int column) const { return sqlite3_column_double(m_stmt.get(), column); }
+qint64 Statement::integer(int column) const { return sqlite3_column_int64(m_stmt.get(), column); }
+
+QVariant Statement::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt.get(), column)) {
+    case SQLITE_INTEGER:
+        return QVariant(integer(column));
+    case SQLITE_FLOAT:
+        return QVariant(real(column));
+    case SQLITE_NULL:
+        return {};
+    default:
+        return QVariant(text(column));
+    }
+}
+
+std::optional<double> Statement::optionalReal(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return real(column);
+}
+
+std::optional<DateTime> Statement::dateTime(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return DateTime::parseIso(text(column));
+}
+
+Transaction::Transaction(Database &db) : m_db(db)
+{
+    m_db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit()
+{
+    m_db.execScript(QStringLiteral("COMMIT"));
+    m_done = true;
+}
+
+} // namespace lend

@@ -1,0 +1,116 @@
+// A small RAII layer over SQLCipher: one owned connection, prepared statements with bound
+// parameters, and a transaction guard. No SQL text is ever assembled from user text: every
+// value goes through bind().
+#pragma once
+
+#include "core/common/date.h"
+#include "core/store/storeerror.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lend {
+
+class Statement;
+
+class Database
+{
+public:
+    enum class OpenMode { ExistingOnly, CreateIfMissing };
+
+    // Opens (or creates) the encrypted file at `path` with `key`. A file that exists but does
+    // not decrypt with the key throws StoreError and is left untouched.
+    static Database open(const QString &path, const QString &key,
+                         OpenMode mode = OpenMode::ExistingOnly);
+
+    Database(Database &&) noexcept = default;
+    Database &operator=(Database &&) noexcept = default;
+    ~Database();
+
+    Statement prepare(const QString &sql);
+    // Runs one or more statements without parameters or results (schema scripts).
+    void execScript(const QString &sql);
+    qint64 lastInsertId() const;
+    int changes() const;
+    const QString &path() const { return m_path; }
+    sqlite3 *handle() const { return m_db.get(); }
+
+private:
+    struct Closer {
+        void operator()(sqlite3 *db) const;
+    };
+    Database(std::unique_ptr<sqlite3, Closer> db, QString path);
+    std::unique_ptr<sqlite3, Closer> m_db;
+    QString m_path;
+};
+
+class Statement
+{
+public:
+    Statement(Statement &&) noexcept = default;
+    Statement &operator=(Statement &&) noexcept = default;
+    ~Statement();
+
+    // Parameters count from 1, as in SQL's "?" placeholders.
+    Statement &bind(int index, int value);
+    Statement &bind(int index, qint64 value);
+    Statement &bind(int index, double value);
+    Statement &bind(int index, const QString &value);
+    Statement &bind(int index, const char *value) { return bind(index, QString::fromUtf8(value)); }
+    Statement &bind(int index, Date value) { return bind(index, value.toIso()); }
+    Statement &bind(int index, const DateTime &value) { return bind(index, value.toIso()); }
+    Statement &bindNull(int index);
+    Statement &bind(int index, const QVariant &value);
+    template <typename T> Statement &bind(int index, const std::optional<T> &value)
+    {
+        return value ? bind(index, *value) : bindNull(index);
+    }
+
+    // Advances to the next row; false when done. Throws StoreError on failure.
+    bool step();
+    // Runs a statement that returns no rows.
+    void exec();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    bool isNull(int column) const;
+    QString text(int column) const; // NULL reads as empty
+    double real(int column) const;  // NULL reads as 0
+    qint64 integer(int column) const;
+    QVariant value(int column) const;
+    std::optional<double> optionalReal(int column) const;
+    std::optional<DateTime> dateTime(int column) const;
+
+private:
+    friend class Database;
+    struct Finalizer {
+        void operator()(sqlite3_stmt *stmt) const;
+    };
+    Statement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    [[noreturn]] void fail(const char *what) const;
+    sqlite3 *m_db = nullptr;
+    std::unique_ptr<sqlite3_stmt, Finalizer> m_stmt;
+};
+
+class Transaction
+{
+public:
+    explicit Transaction(Database &db);
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    // Rolls back unless committed; never throws.
+    ~Transaction();
+    void commit();
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
+} // namespace lend

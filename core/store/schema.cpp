@@ -1,0 +1,252 @@
+#include "core/store/schema.h"
+
+namespace lend {
+
+namespace {
+
+// Types follow the data model: AUTOINCREMENT keys, INTEGER, DOUBLE, DATETIME (ISO 8601 text),
+// VARCHAR(n) for bounded texts and TEXT for memos and unbounded texts.
+const char *const kVersion1 = R"SQL(
+CREATE TABLE TDKMain (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  BillID VARCHAR(50),
+  ClientID INTEGER,
+  OcrDate DATETIME,
+  JDStart DATETIME,
+  JDEnd DATETIME,
+  Total DOUBLE,
+  LLType INTEGER,
+  LLRate DOUBLE,
+  RLL DOUBLE,
+  JDStyle INTEGER,
+  SalerID INTEGER,
+  ZJCode VARCHAR(50),
+  UseFor VARCHAR(150),
+  Industry VARCHAR(50),
+  ClientType VARCHAR(50),
+  MortgageAssets VARCHAR(150),
+  XYXT VARCHAR(50),
+  YWJB VARCHAR(50),
+  YingHTotal DOUBLE,
+  YiHTotal DOUBLE,
+  FinStu INTEGER,
+  desp TEXT,
+  ML DOUBLE,
+  MLFin DOUBLE,
+  FDJX INTEGER,
+  SZStu INTEGER
+);
+CREATE TABLE TDKYDDetail (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  MainID INTEGER,
+  BillID VARCHAR(50),
+  SortIdx INTEGER,
+  YDDate DATETIME,
+  BJLift DOUBLE,
+  PayBJ DOUBLE,
+  PayLX DOUBLE,
+  PayTotal DOUBLE,
+  GHStu INTEGER,
+  GHTotal DOUBLE,
+  GHBJ DOUBLE,
+  GHLX DOUBLE,
+  NeedGH DOUBLE,
+  YCGHLX DOUBLE,
+  YCGHLXGHStu INTEGER,
+  RLL DOUBLE,
+  RecentTZDate DATETIME,
+  RecentTZDesp VARCHAR(250)
+);
+CREATE TABLE TRZMain (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  BillID VARCHAR(50),
+  ClientID INTEGER,
+  OcrDate DATETIME,
+  RZStart DATETIME,
+  RZEnd DATETIME,
+  Total DOUBLE,
+  YiHTotal DOUBLE,
+  LLType INTEGER,
+  LLRate DOUBLE,
+  RLL DOUBLE,
+  SalerID INTEGER,
+  Desp VARCHAR(250),
+  FinStu INTEGER,
+  ZJCode VARCHAR(50),
+  YWJB VARCHAR(50)
+);
+CREATE TABLE TRZDetail (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  MainID INTEGER,
+  BillID VARCHAR(50),
+  SortIdx INTEGER,
+  YDDate DATETIME,
+  BJLift DOUBLE,
+  PayBJ DOUBLE,
+  PayLX DOUBLE,
+  PayTotal DOUBLE,
+  GHStu INTEGER,
+  GHTotal DOUBLE,
+  GHBJ DOUBLE,
+  GHLX DOUBLE,
+  NeedGH DOUBLE
+);
+CREATE TABLE TBuy (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  Name VARCHAR(150),
+  Code VARCHAR(150),
+  NameJC VARCHAR(150),
+  AreaClass INTEGER,
+  City VARCHAR(250),
+  LinkName VARCHAR(150),
+  Sex INTEGER,
+  Mobile VARCHAR(150),
+  SFCode VARCHAR(150),
+  Tel VARCHAR(150),
+  EMail VARCHAR(150),
+  Fax VARCHAR(150),
+  Address VARCHAR(100),
+  PostCode VARCHAR(50),
+  HomePage VARCHAR(250),
+  Bank VARCHAR(20),
+  BankNo VARCHAR(20),
+  FR VARCHAR(50),
+  ZCZB VARCHAR(50),
+  JYFW VARCHAR(250),
+  Desp VARCHAR(250),
+  SalerID INTEGER,
+  UserType INTEGER,
+  TrackStu INTEGER,
+  ClientType INTEGER
+);
+CREATE TABLE TBuyLinker (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  MainID INTEGER,
+  Name VARCHAR(50),
+  Duty VARCHAR(50),
+  SFCode VARCHAR(50),
+  Email VARCHAR(50),
+  WorkTel VARCHAR(50),
+  Mobile VARCHAR(50),
+  Fax VARCHAR(50)
+);
+CREATE TABLE TProvider (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ClientName VARCHAR(50),
+  ClientCode VARCHAR(50),
+  TypeCode VARCHAR(50),
+  MainType INTEGER,
+  LinkName VARCHAR(50),
+  Tele VARCHAR(50),
+  MobileCode VARCHAR(50),
+  Address VARCHAR(250),
+  PostCode VARCHAR(50),
+  EMail VARCHAR(50),
+  Fax VARCHAR(50),
+  HomePage VARCHAR(250),
+  Bank VARCHAR(50),
+  BankNo VARCHAR(50),
+  TaxCode VARCHAR(50),
+  Desp VARCHAR(250),
+  PayStyle VARCHAR(50)
+);
+CREATE TABLE TProviderClass (
+  TypeCode VARCHAR(50) PRIMARY KEY,
+  TypeName VARCHAR(50),
+  ParTypeCode VARCHAR(50),
+  nLeveal INTEGER
+);
+CREATE TABLE TDKFJ (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  BillID VARCHAR(50),
+  FJName VARCHAR(250),
+  ExdNAME VARCHAR(50),
+  FileName VARCHAR(250)
+);
+CREATE TABLE TPara (
+  EntName VARCHAR(250),
+  SoftName VARCHAR(250),
+  TQHintDays INTEGER,
+  YQLXCalc INTEGER,
+  LogPass VARCHAR(250),
+  LastDKPdDate DATETIME,
+  ClientVer VARCHAR(50)
+);
+
+CREATE UNIQUE INDEX TDKMain_BillID ON TDKMain(BillID);
+CREATE INDEX TDKMain_ClientID ON TDKMain(ClientID);
+CREATE INDEX TDKYDDetail_MainID ON TDKYDDetail(MainID);
+CREATE INDEX TDKYDDetail_BillID ON TDKYDDetail(BillID);
+CREATE INDEX TDKYDDetail_YDDate ON TDKYDDetail(YDDate);
+CREATE INDEX TDKYDDetail_GHStu ON TDKYDDetail(GHStu);
+CREATE UNIQUE INDEX TRZMain_BillID ON TRZMain(BillID);
+CREATE INDEX TRZMain_ClientID ON TRZMain(ClientID);
+CREATE INDEX TRZDetail_MainID ON TRZDetail(MainID);
+CREATE INDEX TRZDetail_BillID ON TRZDetail(BillID);
+CREATE INDEX TRZDetail_YDDate ON TRZDetail(YDDate);
+CREATE INDEX TRZDetail_GHStu ON TRZDetail(GHStu);
+CREATE INDEX TBuyLinker_MainID ON TBuyLinker(MainID);
+CREATE INDEX TProvider_TypeCode ON TProvider(TypeCode);
+CREATE INDEX TDKFJ_BillID ON TDKFJ(BillID);
+)SQL";
+
+// Scripts that move version k-1 to k, for k = 2, 3, ...; empty while version 1 is current.
+const char *const kUpgrades[] = {nullptr};
+
+} // namespace
+
+void Schema::create(Database &db, const QString &clientVersion)
+{
+    Transaction tx(db);
+    db.execScript(QString::fromUtf8(kVersion1));
+    db.prepare(QStringLiteral("INSERT INTO TPara (EntName, SoftName, TQHintDays, YQLXCalc, "
+                              "LogPass, LastDKPdDate, ClientVer) VALUES (?, ?, ?, ?, ?, ?, ?)"))
+        .bind(1, QString())
+        .bind(2, QStringLiteral("禾川民间借贷管理软件"))
+        .bind(3, 10)
+        .bind(4, 0)
+        .bind(5, QString())
+        .bindNull(6)
+        .bind(7, clientVersion)
+        .exec();
+    db.execScript(QStringLiteral("PRAGMA user_version = %1").arg(kCurrentVersion));
+    tx.commit();
+}
+
+int Schema::version(Database &db)
+{
+    auto st = db.prepare(QStringLiteral("PRAGMA user_version"));
+    return st.step() ? static_cast<int>(st.integer(0)) : 0;
+}
+
+void Schema::upgrade(Database &db)
+{
+    const int from = version(db);
+    if (from > kCurrentVersion)
+        throw StoreError(
+            QStringLiteral("数据库结构版本 %1 高于本程序支持的版本 %2，请升级程序。")
+                .arg(from)
+                .arg(kCurrentVersion));
+    if (from == kCurrentVersion)
+        return;
+    if (from < 1)
+        throw StoreError(QStringLiteral("数据库文件不是本系统的数据库。"));
+    Transaction tx(db);
+    for (int v = from + 1; v <= kCurrentVersion; ++v) {
+        if (const char *script = kUpgrades[v - 2])
+            db.execScript(QString::fromUtf8(script));
+    }
+    db.execScript(QStringLiteral("PRAGMA user_version = %1").arg(kCurrentVersion));
+    tx.commit();
+}
+
+QStringList Schema::tableNames()
+{
+    return {QStringLiteral("TDKMain"),     QStringLiteral("TDKYDDetail"),
+            QStringLiteral("TRZMain"),     QStringLiteral("TRZDetail"),
+            QStringLiteral("TBuy"),        QStringLiteral("TBuyLinker"),
+            QStringLiteral("TProvider"),   QStringLiteral("TProviderClass"),
+            QStringLiteral("TDKFJ"),       QStringLiteral("TPara")};
+}
+
+} // namespace lend

@@ -1,0 +1,26 @@
+// The ledger's tables, versioned with PRAGMA user_version. Version 1 is the data model the
+// program was first delivered with; each later version is a script that moves a database one
+// step forward, and the updater runs the same scripts.
+#pragma once
+
+#include "core/store/database.h"
+
+#include <QStringList>
+
+namespace lend {
+
+class Schema
+{
+public:
+    static constexpr int kCurrentVersion = 1;
+
+    // Creates every table, index and the one TPara row in an empty database.
+    static void create(Database &db, const QString &clientVersion);
+    // Runs the scripts from the database's version up to kCurrentVersion in one transaction.
+    // A database newer than this program is refused with StoreError.
+    static void upgrade(Database &db);
+    static int version(Database &db);
+    static QStringList tableNames();
+};
+
+} // namespace lend
