@@ -1,0 +1,20 @@
+// File helpers for attachments and program files: copying a file and the type of a file
+// taken from its name.
+#pragma once
+
+#include <QString>
+
+namespace lend {
+
+// Copies every byte of `source` into `target`, creating or replacing it. The copy is written
+// beside the target and renamed over it when complete, so a failed copy leaves the target as it
+// was. Throws FileError naming the file and the reason when the source cannot be read or the
+// target cannot be written.
+void CopyFileTo(const QString &source, const QString &target);
+
+// The attachment type of a file: its name without folders, with everything up to and including
+// the first '.' removed three times (a name with up to three dots gives the text after its last
+// dot, with four dots the last two parts, without a dot the whole name).
+QString ExtensionAfterDots(const QString &path);
+
+} // namespace lend

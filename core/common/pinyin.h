@@ -1,0 +1,24 @@
+// Pinyin initials of Chinese names, used to fill the short codes of customers and providers.
+// Works on GBK bytes: first-level characters (lead bytes 0xB0..0xD7) are ordered by reading
+// and found through a range table, second-level ones (0xD8..0xF7) through a letter per code.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace lend {
+
+// Upper-case initial of the double-byte character lead/trail, a blank for a code without a
+// letter in the second-level table, or 0 when the code is no GB2312 Chinese character
+// (punctuation, symbols, full-width letters, bytes outside the tables).
+char PinyinInitial(unsigned char lead, unsigned char trail);
+
+// Initials of the Chinese characters of a GBK byte text, other bytes copied as they are: lower
+// case stays lower case, characters without a letter are dropped, and a lone last byte (a cut
+// double-byte character) is kept.
+QByteArray PinyinInitialsGbk(const QByteArray &gbk);
+
+// The same for a text, through its GBK bytes ("张三" gives "ZS", "李小龙abc" "LXLabc").
+QString PinyinInitials(const QString &text);
+
+} // namespace lend
