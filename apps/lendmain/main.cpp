@@ -1,0 +1,53 @@
+// Entry point of the ledger: the application object, the start sequence, the main window.
+#include "gui/mainwin/mainwindow.h"
+#include "gui/mainwin/startup.h"
+#include "gui/services/qtprompter.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lendmain"));
+    QApplication::setApplicationDisplayName(QStringLiteral("禾川民间借贷管理软件"));
+    // Without an explicit family Qt may take the Japanese shapes of the same CJK font.
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+    QApplication::setFont(font);
+    // Chinese captions on the standard buttons (Yes/No, OK) of message boxes and dialogs.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("禾川民间借贷管理软件"));
+    parser.addHelpOption();
+    const QCommandLineOption programDir(
+        QStringLiteral("program-dir"),
+        QStringLiteral("以 DIR 作为程序文件夹（在其中打开或创建 DB/ZYDB.dat），"
+                       "代替本程序所在的文件夹。"),
+        QStringLiteral("DIR"));
+    parser.addOption(programDir);
+    parser.process(app);
+
+    const QString programPath = parser.isSet(programDir)
+                                    ? QDir(parser.value(programDir)).absolutePath()
+                                    : QCoreApplication::applicationDirPath();
+
+    lend::QtPrompter prompter;
+    lend::Startup startup(programPath, prompter);
+    if (startup.run() == lend::Startup::Outcome::Terminate)
+        return 1;
+
+    lend::TfrmJDMain window(startup);
+    // Fill the screen even where no window manager carries out the maximise request.
+    window.setGeometry(window.screen()->availableGeometry());
+    window.showMaximized();
+    return QApplication::exec();
+}

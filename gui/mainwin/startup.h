@@ -1,0 +1,48 @@
+// The start of the ledger up to its main window: open the data folder (creating the database
+// on a first start), load the parameters and ask for the login password. It owns the one
+// database connection the windows share afterwards. Everything it shows goes through the
+// prompter.
+#pragma once
+
+#include "core/store/datafolder.h"
+#include "core/store/runtimevalues.h"
+#include "gui/services/prompter.h"
+
+#include <optional>
+
+namespace lend {
+
+class Startup
+{
+public:
+    enum class Outcome {
+        Run,
+        Terminate, // wrong login password: end at once, saving nothing
+    };
+
+    // `programPath` is the program folder; DB/ZYDB.dat is looked for in it.
+    Startup(const QString &programPath, Prompter &prompter);
+
+    Outcome run();
+    // Reads TPara into the run-time values, then asks for the login password when one is set.
+    // Runs again after the parameters are edited, so a wrong entry then ends the program too.
+    Outcome loadParameters();
+
+    const RunTimeValues &values() const { return m_values; }
+    // The shared connection; null when the data folder could not be opened.
+    Database *database() { return m_database ? &*m_database : nullptr; }
+
+private:
+    void openDatabase();
+
+    Prompter &m_prompter;
+    DataFolder m_folder;
+    RunTimeValues m_values;
+    std::optional<Database> m_database;
+};
+
+// The password gate before data clearing and restore: asks for the login password when one is
+// set. False (after "密码错误！") means the command is abandoned.
+bool adminCommandAllowed(const RunTimeValues &values, Prompter &prompter);
+
+} // namespace lend

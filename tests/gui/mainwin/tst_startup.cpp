@@ -1,0 +1,266 @@
+#include "core/common/appsettings.h"
+#include "core/common/loginpassword.h"
+#include "core/store/parameterstore.h"
+#include "gui/mainwin/mainwindow.h"
+#include "gui/mainwin/startup.h"
+#include "gui/services/scriptedprompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+using namespace lend;
+
+namespace {
+const QString kDefaultName = QStringLiteral("禾川民间借贷管理软件");
+const QString kLoginPrompt = QStringLiteral("请输入登陆密码：");
+const QString kAdminPrompt = QStringLiteral("请输入登陆/管理密码：");
+const QString kWrongPassword = QStringLiteral("密码错误！");
+const QString kNoDatabase =
+    QStringLiteral("请确认您的程序是否安装正确，或者没有安装MDAC数据访问组件！");
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void setLogPass(Database &db, const QString &stored)
+{
+    db.prepare(QStringLiteral("UPDATE TPara SET LogPass = ?")).bind(1, stored).exec();
+}
+
+QString statusText(const TfrmJDMain &window)
+{
+    const auto *label = qobject_cast<const QLabel *>(window.centralWidget());
+    return label ? label->text() : QString();
+}
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QString programPath() const { return m_dir->path(); }
+    QString databaseFile() const { return m_dir->filePath(QStringLiteral("DB/ZYDB.dat")); }
+
+    // Creates the program folder's database as an earlier start would have, then lets `edit`
+    // change it; the connection is closed again before the test starts the program.
+    void makeDatabase(const std::function<void(Database &)> &edit,
+                      const QString &key = AppSettings::databaseKey())
+    {
+        Database db = DataFolder(programPath()).openOrCreate(key);
+        edit(db);
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void freshFolderCreatesDatabaseAndStartsWithoutPrompt()
+    {
+        ScriptedPrompter prompter;
+        Startup startup(programPath(), prompter);
+        QCOMPARE(startup.run(), Startup::Outcome::Run);
+
+        QVERIFY(QFile::exists(databaseFile()));
+        QVERIFY(startup.database());
+        QCOMPARE(prompter.texts(), QStringList());
+        QCOMPARE(startup.values().programPath, programPath() + u'/');
+        QCOMPARE(startup.values().softNameText, kDefaultName);
+        QCOMPARE(startup.values().hintDays, 10);
+        QVERIFY(ParameterStore(*startup.database()).load().has_value());
+
+        TfrmJDMain window(startup);
+        QCOMPARE(window.windowTitle(), kDefaultName);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), kDefaultName);
+        QVERIFY(statusText(window).contains(programPath()));
+        QVERIFY(statusText(window).contains(QStringLiteral("已打开")));
+    }
+
+    void parametersComeFromTheParameterRow()
+    {
+        makeDatabase([](Database &db) {
+            db.execScript(QStringLiteral(
+                "UPDATE TPara SET SoftName = '城东借贷台账', TQHintDays = 7, YQLXCalc = 1"));
+        });
+        ScriptedPrompter prompter;
+        Startup startup(programPath(), prompter);
+        QCOMPARE(startup.run(), Startup::Outcome::Run);
+
+        QCOMPARE(startup.values().softNameText, QStringLiteral("城东借贷台账"));
+        QCOMPARE(startup.values().hintDays, 7);
+        QCOMPARE(startup.values().overdueCalcOn, 1);
+        TfrmJDMain window(startup);
+        QCOMPARE(window.windowTitle(), QStringLiteral("城东借贷台账"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("城东借贷台账"));
+    }
+
+    void noStoredPasswordMeansNoPrompt_data()
+    {
+        QTest::addColumn<QString>("logPass");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("sentinel 907") << QStringLiteral("907");
+    }
+    void noStoredPasswordMeansNoPrompt()
+    {
+        QFETCH(QString, logPass);
+        makeDatabase([&](Database &db) { setLogPass(db, logPass); });
+        ScriptedPrompter prompter;
+        Startup startup(programPath(), prompter);
+        QCOMPARE(startup.run(), Startup::Outcome::Run);
+        QCOMPARE(prompter.texts(), QStringList());
+        QVERIFY(!startup.values().loginRequired());
+    }
+
+    void loginPassword_data()
+    {
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right") << QStringLiteral("abc") << true;
+        QTest::newRow("wrong") << QStringLiteral("abd") << false;
+        QTest::newRow("other case") << QStringLiteral("ABC") << false;
+        QTest::newRow("empty entry") << QString() << false;
+    }
+    void loginPassword()
+    {
+        QFETCH(QString, entered);
+        QFETCH(bool, accepted);
+        makeDatabase(
+            [](Database &db) { ParameterStore(db).setLoginPassword(QStringLiteral("abc")); });
+        ScriptedPrompter prompter;
+        prompter.answerText(entered);
+        Startup startup(programPath(), prompter);
+
+        QCOMPARE(startup.run(), accepted ? Startup::Outcome::Run : Startup::Outcome::Terminate);
+        QCOMPARE(prompter.unusedAnswers(), 0);
+        const ScriptedPrompter::Shown asked{ScriptedPrompter::Kind::Password, kLoginPrompt,
+                                            kLoginPrompt};
+        QCOMPARE(prompter.shown().first(), asked);
+        QStringList expected{kLoginPrompt};
+        if (!accepted)
+            expected << kWrongPassword;
+        QCOMPARE(prompter.texts(), expected);
+    }
+
+    void reloadingParametersAsksAgain()
+    {
+        makeDatabase(
+            [](Database &db) { ParameterStore(db).setLoginPassword(QStringLiteral("abc")); });
+        ScriptedPrompter prompter;
+        prompter.answerText(QStringLiteral("abc"));
+        prompter.answerText(QStringLiteral("abx"));
+        Startup startup(programPath(), prompter);
+        QCOMPARE(startup.run(), Startup::Outcome::Run);
+        QCOMPARE(startup.loadParameters(), Startup::Outcome::Terminate);
+        QCOMPARE(prompter.texts(), QStringList({kLoginPrompt, kLoginPrompt, kWrongPassword}));
+    }
+
+    void unreadableDataFolderStartsWithDefaults_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes"); // empty: a real database under another key
+        QTest::newRow("garbage database file")
+            << QStringLiteral("DB/ZYDB.dat") << QByteArray("not a ledger database\n").repeated(200);
+        QTest::newRow("truncated database file")
+            << QStringLiteral("DB/ZYDB.dat") << QByteArray("SQLite");
+        QTest::newRow("database under another key")
+            << QStringLiteral("DB/ZYDB.dat") << QByteArray();
+        QTest::newRow("DB is a file") << QStringLiteral("DB") << QByteArray("not a folder");
+    }
+    void unreadableDataFolderStartsWithDefaults()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        const QString path = m_dir->filePath(file);
+        if (bytes.isEmpty()) {
+            // A password in it must not be asked for: nothing of this file can be read.
+            makeDatabase(
+                [](Database &db) { ParameterStore(db).setLoginPassword(QStringLiteral("abc")); },
+                AppSettings::databaseKey() + QStringLiteral("-other"));
+        } else {
+            QVERIFY(QDir(programPath()).mkpath(QFileInfo(path).path()));
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        }
+        const QByteArray before = contents(path);
+        QVERIFY(!before.isEmpty());
+
+        ScriptedPrompter prompter;
+        Startup startup(programPath(), prompter);
+        QCOMPARE(startup.run(), Startup::Outcome::Run);
+
+        QCOMPARE(prompter.texts(), QStringList{kNoDatabase});
+        QCOMPARE(prompter.shown().first().kind, ScriptedPrompter::Kind::Warning);
+        QVERIFY(!startup.database());
+        const RunTimeValues defaults;
+        QCOMPARE(startup.values().softNameText, defaults.softNameText);
+        QCOMPARE(startup.values().hintDays, defaults.hintDays);
+        QCOMPARE(startup.values().overdueCalcOn, defaults.overdueCalcOn);
+        QVERIFY(!startup.values().loginRequired());
+        QCOMPARE(contents(path), before);
+
+        TfrmJDMain window(startup);
+        QCOMPARE(window.windowTitle(), kDefaultName);
+        QVERIFY(statusText(window).contains(QStringLiteral("未能打开")));
+    }
+
+    void adminGate_data()
+    {
+        QTest::addColumn<QString>("logPass");
+        QTest::addColumn<QString>("entered"); // null: no prompt may come
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QStringList>("texts");
+        const QString abc = LoginPassword::hash(QStringLiteral("abc"));
+        QTest::newRow("no password") << QString() << QString() << true << QStringList();
+        QTest::newRow("sentinel 907")
+            << QStringLiteral("907") << QString() << true << QStringList();
+        QTest::newRow("right") << abc << QStringLiteral("abc") << true << QStringList{kAdminPrompt};
+        QTest::newRow("wrong") << abc << QStringLiteral("ab") << false
+                               << QStringList{kAdminPrompt, kWrongPassword};
+        QTest::newRow("cancelled empty")
+            << abc << QStringLiteral("") << false << QStringList{kAdminPrompt, kWrongPassword};
+    }
+    void adminGate()
+    {
+        QFETCH(QString, logPass);
+        QFETCH(QString, entered);
+        QFETCH(bool, allowed);
+        QFETCH(QStringList, texts);
+        makeDatabase([&](Database &db) { setLogPass(db, logPass); });
+        ScriptedPrompter login;
+        if (!entered.isNull())
+            login.answerText(QStringLiteral("abc"));
+        Startup startup(programPath(), login);
+        QCOMPARE(startup.run(), Startup::Outcome::Run);
+
+        ScriptedPrompter gate;
+        if (!entered.isNull())
+            gate.answerText(entered);
+        QCOMPARE(adminCommandAllowed(startup.values(), gate), allowed);
+        QCOMPARE(gate.texts(), texts);
+        QCOMPARE(gate.unusedAnswers(), 0);
+        if (!texts.isEmpty())
+            QCOMPARE(gate.shown().first().caption, kAdminPrompt);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
