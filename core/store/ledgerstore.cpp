@@ -226,7 +226,6 @@ LoanRecord LoanStore::newRecord()
     h.ocrDate = m_clock.now();
     h.jdStart = DateTime(m_clock.today());
     h.jdEnd = DateTime(m_clock.today().addDays(30));
-    h.billId = GetBillID();
     return record;
 }
 
@@ -341,7 +340,6 @@ FinancingRecord FinancingStore::newRecord()
     h.ocrDate = DateTime(m_clock.today());
     h.rzStart = DateTime(m_clock.today());
     h.rzEnd = DateTime(m_clock.today().addDays(365));
-    h.billId = GetBillID();
     return record;
 }
 

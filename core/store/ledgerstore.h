@@ -36,8 +36,8 @@ class LoanStore
 public:
     LoanStore(Database &db, const Clock &clock) : m_db(db), m_clock(clock) {}
 
-    // A new loan as the editor opens it: entered now, from today for 30 days, a day rate, a new
-    // bill number.
+    // A new loan as the editor opens it: entered now, from today for 30 days, a day rate; the
+    // bill number comes from GetBillID.
     LoanRecord newRecord();
     // The saved loan, or nothing when there is no such loan. Throws StoreError.
     std::optional<LoanRecord> load(qint64 id);
@@ -68,7 +68,8 @@ class FinancingStore
 public:
     FinancingStore(Database &db, const Clock &clock) : m_db(db), m_clock(clock) {}
 
-    // A new record: entered and started today, ending in 365 days, a day rate, a new bill number.
+    // A new record: entered and started today, ending in 365 days, a day rate; the bill number
+    // comes from GetBillID.
     FinancingRecord newRecord();
     std::optional<FinancingRecord> load(qint64 id);
     std::optional<qint64> idOfBill(const QString &billId);
