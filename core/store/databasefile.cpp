@@ -13,6 +13,9 @@ void DatabaseFile::snapshot(Database &source, const QString &targetPath, const Q
 {
     if (QFile::exists(targetPath))
         throw StoreError(QStringLiteral("备份目标已存在：%1").arg(targetPath));
+    // Inside a transaction the connection would copy its own uncommitted changes.
+    if (!sqlite3_get_autocommit(source.handle()))
+        throw StoreError(QStringLiteral("数据库正在写入，请稍后再备份"));
     try {
         Database target = Database::open(targetPath, key, Database::OpenMode::CreateIfMissing);
         sqlite3_backup *backup =
