@@ -289,9 +289,13 @@ QList<Command> calculatorCommands()
                        "[--format table|csv|json]");
     schedule.summary = QStringLiteral("一种还款方式为新记录生成的约定");
     schedule.details =
-        planDetails() + QStringLiteral("\n未给出 --period、--count 时取参数设置窗口的默认值；"
-                                       "无参数设置的方式不理会它们；等额本息的周期固定为 month。"
-                                       "\n被拒绝或无法计算时退出状态为 1。");
+        planDetails() +
+        QStringLiteral("\n未给出 --period、--count "
+                       "时取参数设置窗口的默认值：贷款按利率类别的周期（等额本息为 month、12期），"
+                       "期数为贷款天数除以该周期的天数；融资按月、12期。与窗口一样，"
+                       "只给出 --period 时期数不随之改变。"
+                       "\n无参数设置的方式不理会 --period、--count；等额本息的周期固定为 month。"
+                       "\n被拒绝或无法计算时退出状态为 1。");
     schedule.options = {
         {QStringLiteral("plan"), QStringLiteral("PLAN"), QStringLiteral("还款方式")},
         {QStringLiteral("amount"), QStringLiteral("A"), QStringLiteral("贷款或融资金额（元）")},
