@@ -186,6 +186,12 @@ void DataGrid::setHint(const QString &hint)
     setToolTip(hint);
 }
 
+void DataGrid::setRowBackground(std::function<QColor(const RowSet &, int)> background)
+{
+    m_model->setRowBackground(std::move(background));
+    m_view->viewport()->update();
+}
+
 void DataGrid::applyRowHeight(int pixels)
 {
     m_rowHeight = pixels;

@@ -63,6 +63,9 @@ public:
     void setCurrentRow(int sourceRow);
 
     void setHint(const QString &hint);
+    // Paints some records' rows, e.g. repaid agreement lines; the selected row keeps the
+    // selection colour.
+    void setRowBackground(std::function<QColor(const RowSet &rows, int sourceRow)> background);
     void setRowHeight(int pixels);
     int rowHeight() const;
     // Whether the user may drag a row's lower edge; all rows take the new height.

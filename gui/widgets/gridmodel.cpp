@@ -356,6 +356,12 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return int(alignment(index.column()) | Qt::AlignVCenter);
     case Qt::ToolTipRole:
         return m_hint.isEmpty() ? QVariant() : QVariant(m_hint);
+    case Qt::BackgroundRole: {
+        if (!m_background)
+            return {};
+        const QColor colour = m_background(m_rows, sourceRow(index.row()));
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
     default:
         return {};
     }

@@ -307,9 +307,13 @@ private slots:
         LoanGrid loans;
         GridHeader *header = loans.grid.header();
         QCOMPARE(header->levelCount(), 2);
-        QCOMPARE(header->sizeHint().height(), header->lineHeight() * 3); // two titles, filters
+        QVERIFY(QTest::qWaitForWindowExposed(&loans.grid));
+        QCOMPARE(header->height(), header->lineHeight() * 3); // two titles, filters
         loans.grid.setFilterRowVisible(false);
-        QCOMPARE(header->sizeHint().height(), header->lineHeight() * 2);
+        QCOMPARE(header->height(), header->lineHeight() * 2);
+        loans.grid.setColumns({{.field = "BillID", .title = "借贷单号"}});
+        QCOMPARE(header->height(), header->lineHeight());
+        loans.grid.setColumns(sample::loanColumns());
 
         QList<int> shown;
         const QList<TitleBlock> blocks = header->shownBlocks(shown);
@@ -350,6 +354,25 @@ private slots:
         loans.grid.setColumnWidth(0, 55); // hidden: kept, not shown
         QCOMPARE(loans.grid.columnWidth(0), 55);
         QVERIFY(loans.grid.view()->isColumnHidden(0));
+    }
+
+    void hintAndRowColoursOnEveryCell()
+    {
+        LoanGrid loans;
+        loans.grid.setRows(sample::loanRows());
+        loans.grid.setHint(QStringLiteral("鼠标双击编辑/查看合同资料"));
+        loans.grid.setRowBackground([](const RowSet &rows, int row) {
+            return rows.value(row, rows.fieldIndex("LLType")).toInt() == 0 ? QColor(255, 230, 230)
+                                                                           : QColor();
+        });
+        const GridModel &model = loans.grid.model();
+        QCOMPARE(loans.grid.toolTip(), QStringLiteral("鼠标双击编辑/查看合同资料"));
+        QCOMPARE(model.index(2, 3).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("鼠标双击编辑/查看合同资料"));
+        QCOMPARE(model.index(1, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 230, 230));
+        QVERIFY(!model.index(0, 3).data(Qt::BackgroundRole).isValid());
+        loans.grid.sortByColumn(loans.grid.findColumnByField("LLType"), Qt::AscendingOrder);
+        QCOMPARE(model.index(0, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 230, 230));
     }
 
     void rowsMustCarryEveryColumnsField()
