@@ -126,8 +126,8 @@ void DataGrid::setColumnWidth(int column, int width)
 
 void DataGrid::setRows(RowSet rows)
 {
-    m_header->setSortMarker(-1, Qt::AscendingOrder);
     m_model->setRows(std::move(rows));
+    m_header->setSortMarker(-1, Qt::AscendingOrder);
     if (m_model->shownRowCount() > 0)
         setCurrentRow(m_model->sourceRow(0));
     emit currentRowChanged(currentRow());

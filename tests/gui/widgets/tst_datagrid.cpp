@@ -381,6 +381,13 @@ private slots:
         RowSet rows({"ID", "BillID"});
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, loans.grid.setRows(rows));
         QVERIFY(!loans.grid.isQueried());
+
+        // Rows already shown stay as they are.
+        loans.grid.setRows(sample::loanRows());
+        loans.grid.sortByColumn(2, Qt::AscendingOrder);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, loans.grid.setRows(rows));
+        QCOMPARE(loans.grid.model().shownRowCount(), 4);
+        QCOMPARE(loans.grid.sortColumn(), 2);
     }
 
     void doubleClickReportsTheRecord()
