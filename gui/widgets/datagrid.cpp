@@ -140,6 +140,12 @@ void DataGrid::closeRows()
     emit currentRowChanged(-1);
 }
 
+void DataGrid::removeRecord(int sourceRow)
+{
+    m_model->removeRecord(sourceRow);
+    emit currentRowChanged(currentRow());
+}
+
 bool DataGrid::isQueried() const
 {
     return m_model->isOpen();
