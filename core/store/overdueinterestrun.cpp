@@ -140,6 +140,7 @@ OverdueInterestRun::Outcome OverdueInterestRun::run(const Callbacks &callbacks)
             continue;
         const double charged = overdueInterest(lines.real(3), lines.real(2), *rate);
         const double previous = lines.real(4);
+        // The same value again needs no write, and leaves the loan's total as it is.
         if (charged == previous && !lines.isNull(4))
             continue;
         charges.push_back({lines.integer(0), charged, total});
