@@ -1,5 +1,6 @@
 #include "core/store/overdueinterestrun.h"
 
+#include "core/ledger/ratetype.h"
 #include "core/store/parameterstore.h"
 
 #include <QHash>
@@ -86,10 +87,10 @@ OverdueInterestRun::Readiness OverdueInterestRun::readiness() const
 
 std::optional<long double> OverdueInterestRun::dailyRate(int rateType, double ratePerPeriod)
 {
-    static constexpr int kPeriodDays[] = {1, 30, 90, 360, 10, 15};
-    if (rateType < 0 || rateType > 5)
+    // Overdue interest uses the period lengths of interest counting, always by the day.
+    if (!isKnownRateType(rateType))
         return std::nullopt;
-    return static_cast<long double>(ratePerPeriod) / kPeriodDays[rateType];
+    return static_cast<long double>(ratePerPeriod) / interestDivisor(rateType);
 }
 
 double OverdueInterestRun::overdueInterest(double amountDue, double daysOverdue,
@@ -139,6 +140,7 @@ OverdueInterestRun::Outcome OverdueInterestRun::run(const Callbacks &callbacks)
             continue;
         const double charged = overdueInterest(lines.real(3), lines.real(2), *rate);
         const double previous = lines.real(4);
+        // The same value again needs no write, and leaves the loan's total as it is.
         if (charged == previous && !lines.isNull(4))
             continue;
         charges.push_back({lines.integer(0), charged, total});

@@ -56,6 +56,8 @@ public:
     // The query failed or never ran: the list is closed and empty.
     void closeRows();
     bool isQueried() const;
+    // Takes a deleted record out of the list; the next row becomes current.
+    void removeRecord(int sourceRow);
 
     // The RowSet row of the current line, -1 when the list is empty; and a field of it.
     int currentRow() const;

@@ -179,6 +179,27 @@ void GridModel::closeRows()
     emit footersChanged();
 }
 
+void GridModel::removeRecord(int sourceRow)
+{
+    const int shown = shownRowOf(sourceRow);
+    if (shown >= 0)
+        beginRemoveRows({}, shown, shown);
+    m_rows.removeRow(sourceRow);
+    const auto renumber = [sourceRow](QList<int> &rows) {
+        rows.removeOne(sourceRow);
+        for (int &row : rows) {
+            if (row > sourceRow)
+                --row;
+        }
+    };
+    renumber(m_order);
+    renumber(m_shown);
+    updateFooters();
+    if (shown >= 0)
+        endRemoveRows();
+    emit footersChanged();
+}
+
 int GridModel::shownRowOf(int sourceRow) const
 {
     return static_cast<int>(m_shown.indexOf(sourceRow));

@@ -29,6 +29,8 @@ public:
     void setRows(RowSet rows);
     // The list is closed: never queried, or its query failed. No rows.
     void closeRows();
+    // Takes one record out of the list, as after deleting it, without querying again.
+    void removeRecord(int sourceRow);
     bool isOpen() const { return m_open; }
     const RowSet &rows() const { return m_rows; }
 

@@ -375,12 +375,39 @@ private slots:
         QCOMPARE(model.index(0, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 230, 230));
     }
 
+    void removedRecordLeavesTheListAndItsFooters()
+    {
+        LoanGrid loans;
+        loans.grid.setRows(sample::loanRows());
+        loans.grid.sortByColumn(loans.grid.findColumnByField("Total"), Qt::AscendingOrder);
+        loans.grid.setCurrentRow(1); // 李四, 5000.5, second shown
+        loans.grid.removeRecord(loans.grid.currentRow());
+        QCOMPARE(columnTexts(loans.grid, "ClientName"), (QStringList{"张三丰", "张三", "王五"}));
+        QCOMPARE(loans.grid.currentValue("ClientName").toString(), QStringLiteral("张三"));
+        QCOMPARE(footer(loans.grid, "ClientName"), QStringLiteral("3条"));
+        QCOMPARE(footer(loans.grid, "Total"), QStringLiteral("30800.3"));
+
+        // A record the filter hides goes as well.
+        loans.grid.setFilterText(loans.grid.findColumnByField("ClientName"), QStringLiteral("张"));
+        loans.grid.removeRecord(1); // 王五, fetched third, now second
+        loans.grid.setFilterText(loans.grid.findColumnByField("ClientName"), QString());
+        QCOMPARE(columnTexts(loans.grid, "ClientName"), (QStringList{"张三丰", "张三"}));
+        QCOMPARE(loans.grid.model().rows().rowCount(), 2);
+    }
+
     void rowsMustCarryEveryColumnsField()
     {
         LoanGrid loans;
         RowSet rows({"ID", "BillID"});
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, loans.grid.setRows(rows));
         QVERIFY(!loans.grid.isQueried());
+
+        // Rows already shown stay as they are.
+        loans.grid.setRows(sample::loanRows());
+        loans.grid.sortByColumn(2, Qt::AscendingOrder);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, loans.grid.setRows(rows));
+        QCOMPARE(loans.grid.model().shownRowCount(), 4);
+        QCOMPARE(loans.grid.sortColumn(), 2);
     }
 
     void doubleClickReportsTheRecord()
