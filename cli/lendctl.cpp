@@ -2,6 +2,7 @@
 
 #include "cli/calculatorcommands.h"
 #include "cli/datacommands.h"
+#include "cli/democommands.h"
 
 #include <algorithm>
 #include <optional>
@@ -15,7 +16,7 @@ const QString kHelp = QStringLiteral("help");
 QList<Command> allCommands()
 {
     QList<Command> commands;
-    commands << dataCommands() << calculatorCommands();
+    commands << dataCommands() << calculatorCommands() << demoCommands();
     return commands;
 }
 
