@@ -1,0 +1,13 @@
+#include "gui/services/qtdesktopopener.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace lend {
+
+bool QtDesktopOpener::openFile(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace lend
