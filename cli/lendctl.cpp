@@ -5,6 +5,7 @@
 #include "cli/financingcommands.h"
 #include "cli/loancommands.h"
 #include "cli/partycommands.h"
+#include "cli/democommands.h"
 
 #include <algorithm>
 #include <optional>
@@ -20,6 +21,7 @@ QList<Command> allCommands()
     QList<Command> commands;
     commands << dataCommands() << calculatorCommands() << partyCommands() << loanCommands()
              << financingCommands();
+    commands << dataCommands() << calculatorCommands() << demoCommands();
     return commands;
 }
 
