@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <utility>
+
 namespace lend {
 
 TfrmGuide::TfrmGuide(const QString &programPath, QWidget *parent)

@@ -144,6 +144,19 @@ private slots:
         QVERIFY(prompter.shown().isEmpty());
     }
 
+    void everyHelpPageTheGuideOpensIsShipped()
+    {
+        int pages = 0;
+        for (const GuideArea &area : guideAreas()) {
+            if (area.action.kind != GuideAction::Kind::OpenHelp)
+                continue;
+            ++pages;
+            QVERIFY2(QFile::exists(QStringLiteral(LEND_DATA_DIR "/help/") + area.action.target),
+                     qPrintable(area.action.target));
+        }
+        QCOMPARE(pages, 21);
+    }
+
     void aHelpPageThatCannotBeOpenedIsNotReported()
     {
         ScriptedPrompter prompter;
