@@ -20,8 +20,7 @@ QList<Command> allCommands()
 {
     QList<Command> commands;
     commands << dataCommands() << calculatorCommands() << partyCommands() << loanCommands()
-             << financingCommands();
-    commands << dataCommands() << calculatorCommands() << demoCommands();
+             << financingCommands() << demoCommands();
     return commands;
 }
 
