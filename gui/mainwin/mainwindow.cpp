@@ -5,6 +5,8 @@
 #include "gui/mainwin/startup.h"
 #include "gui/services/desktopopener.h"
 #include "gui/services/prompter.h"
+#include "gui/settings/aboutwindow.h"
+#include "gui/settings/guidewindow.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridlayoutfile.h"
 
@@ -173,13 +175,15 @@ void TfrmJDMain::buildToolBars()
     maintenanceButton->setEnabled(false);
     second->addWidget(maintenanceButton);
     second->addAction(QStringLiteral("在线升级"))->setEnabled(false);
-    second->addAction(QStringLiteral("向导"))->setEnabled(false);
+    connect(second->addAction(QStringLiteral("向导")), &QAction::triggered, this, &TfrmJDMain::showGuide);
     auto *help = new QMenu(this);
     connect(help->addAction(QStringLiteral("动画教程")), &QAction::triggered, this,
             [this] { m_opener.openFile(m_startup.values().programPath + QStringLiteral("Help")); });
     help->addSeparator();
     connect(help->addAction(QStringLiteral("计算器")), &QAction::triggered, this, [] { startCalculator(); });
-    help->addAction(QStringLiteral("关于.."))->setEnabled(false);
+    connect(help->addAction(QStringLiteral("关于..")), &QAction::triggered, this, [this] {
+        ShowAbout(this, m_startup.values(), m_startup.database(), m_opener);
+    });
     second->addWidget(menuButton(QStringLiteral("帮助"), help));
     connect(second->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
 }
@@ -216,6 +220,7 @@ void TfrmJDMain::firstActivation()
         m_overdueTimer->start();
     } else {
         m_prompter.information(QStringLiteral("您是首次运行本软件，点击确认按钮然后查看软件使用动画说明！"));
+        showGuide();
         writeFirstRunMarker();
     }
 }
@@ -229,6 +234,16 @@ void TfrmJDMain::writeFirstRunMarker()
     QTextStream out(&marker);
     for (const GridColumn &column : m_loanPage->grid()->columns())
         out << column.field << '\t' << column.title << '\t' << column.width << "\r\n";
+}
+
+void TfrmJDMain::showGuide()
+{
+    if (m_showGuide) {
+        m_showGuide();
+        return;
+    }
+    const QString &programPath = m_startup.values().programPath;
+    ShowGuide(this, programPath, guideActionPerformer(programPath, m_prompter, m_opener));
 }
 
 bool TfrmJDMain::isOverdueTimerActive() const

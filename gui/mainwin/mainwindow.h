@@ -7,6 +7,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QActionGroup;
 class QStackedWidget;
 class QSystemTrayIcon;
@@ -42,6 +44,9 @@ public:
     // "显示/隐藏(&H)" of the tray icon.
     void toggleShown();
     bool isOverdueTimerActive() const;
+    // ShowGuide, opened by "向导" and on the first start; tests put a recorder in its place.
+    void setGuideShower(std::function<void()> showGuide) { m_showGuide = std::move(showGuide); }
+    void showGuide();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -65,6 +70,7 @@ private:
     FinancingListPage *m_financingPage;
     QSystemTrayIcon *m_tray = nullptr;
     QTimer *m_overdueTimer;
+    std::function<void()> m_showGuide;
     bool m_firstActivation = true;
     bool m_windowHidden = false;
 };

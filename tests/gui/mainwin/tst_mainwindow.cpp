@@ -99,7 +99,10 @@ private slots:
         Running run(m_dir->path(), m_clock);
         ScriptedPrompter &prompter = run.prompter;
         TfrmJDMain &window = run.window;
+        int guides = 0;
+        window.setGuideShower([&] { ++guides; });
         window.firstActivation();
+        QCOMPARE(guides, 1);
         QCOMPARE(window.currentPage(), 0);
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("您是首次运行本软件，点击确认按钮然后查看软件使用动画说明！")});
         QVERIFY(QFile::exists(programPath() + QStringLiteral("NotFirst.txt")));

@@ -222,6 +222,7 @@ private slots:
         SystemClock clock;
         TfrmJDMain window(startup, prompter, opener, clock);
         QCOMPARE(window.windowTitle(), kDefaultName);
+        window.setGuideShower([] {});
         window.firstActivation();
         QVERIFY(!window.loanPage()->grid()->isQueried());
         QVERIFY(prompter.texts().contains(QStringLiteral("读取数据库发生错误！")));
