@@ -1,7 +1,10 @@
 #include "cli/lendctl.h"
 
 #include "cli/calculatorcommands.h"
+#include "cli/collectioncommands.h"
 #include "cli/datacommands.h"
+#include "cli/listcommands.h"
+#include "cli/maintenancecommands.h"
 
 #include <algorithm>
 #include <optional>
@@ -16,6 +19,7 @@ QList<Command> allCommands()
 {
     QList<Command> commands;
     commands << dataCommands() << calculatorCommands();
+    commands << listCommands() << collectionCommands() << maintenanceCommands();
     return commands;
 }
 
