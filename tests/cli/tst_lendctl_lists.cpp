@@ -1,5 +1,6 @@
 #include "cli/lendctl.h"
 #include "core/common/appsettings.h"
+#include "core/ledger/financingplans.h"
 #include "core/ledger/loanplans.h"
 #include "core/services/ziparchive.h"
 #include "core/store/datafolder.h"
@@ -83,6 +84,7 @@ struct LoanTerms
 
 // The book of every test, as of 2024-05-11: Zhang's instalments of February to April are
 // overdue, OBrien's one falls on 20 May, the others in June and July. Li Si has no loan.
+// Zhang's loan was entered in January, the others today; D005 is marked settled.
 const QList<LoanTerms> kLoans{
     {"D001", "张三", LoanPlan::Button1, 3000, "2024-01-15", "2024-04-15", 1, 1},
     {"D002", "O'Brien", LoanPlan::Button6, 10000, "2024-05-01", "2024-06-01", 1, 1},
@@ -96,12 +98,26 @@ const QList<QPair<QString, QString>> kCustomers{
     {"A%B", "AB1"}, {"AxB", "AXB"},    {"李四", "LS"},
 };
 
+// Money the business borrowed: from its own fund (class "自有") and from an outside lender.
+struct FinancingTerms
+{
+    QString billId;
+    QString provider;
+    int mainType;
+    double amount;
+};
+const QList<FinancingTerms> kFinancings{
+    {"R001", "钱庄", 1, 50000},
+    {"R002", "O'Neil", 0, 20000},
+};
+
 } // namespace
 
 class TestLendctlLists : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_template;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;
 
@@ -173,39 +189,101 @@ class TestLendctlLists : public QObject
                 loan.header.yingHTotal += line.payTotal;
             store.save(loan);
         }
+        db.execScript(QStringLiteral(
+            "UPDATE TDKMain SET OcrDate = '2024-01-15 10:00:00' WHERE BillID = 'D001';"
+            "UPDATE TDKMain SET YWJB = 'O''Wu' WHERE BillID = 'D004';"
+            "UPDATE TDKMain SET FinStu = 1 WHERE BillID = 'D005';"));
+        FinancingStore financings(db, clock);
+        for (const FinancingTerms &terms : kFinancings) {
+            db.prepare(QStringLiteral("INSERT INTO TProvider (ClientName, ClientCode, MainType) "
+                                      "VALUES (?, ?, ?)"))
+                .bind(1, terms.provider)
+                .bind(2, terms.provider.left(2).toUpper())
+                .bind(3, terms.mainType)
+                .exec();
+            FinancingRecord record = financings.newRecord();
+            record.header.billId = terms.billId;
+            record.header.clientId = db.lastInsertId();
+            record.header.rzStart = DateTime(*Date::fromYmd(2024, 1, 1));
+            record.header.rzEnd = DateTime(*Date::fromYmd(2024, 7, 1));
+            record.header.total = terms.amount;
+            record.header.llType = 1;
+            record.header.llRate = 0.8;
+            record.header.rzEnd = applyFinancingPlan(FinancingPlan::Button6,
+                                                     record.header.terms(), record.schedule);
+            financings.save(record);
+        }
     }
 
 private slots:
+    // The book is made once; every test works on a copy of its program folder.
+    void initTestCase()
+    {
+        QVERIFY(m_template.isValid());
+        qputenv("XDG_CONFIG_HOME", m_template.filePath(QStringLiteral("config")).toUtf8());
+        m_folder = m_template.filePath(QStringLiteral("program"));
+        QCOMPARE(lendctl({"init"}).status, 0);
+        addBook();
+    }
+
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toUtf8());
+        const QString source = m_template.filePath(QStringLiteral("program/DB"));
         m_folder = path(QStringLiteral("program"));
-        const Outcome made = lendctl({"init"});
-        QCOMPARE(made.status, 0);
-        addBook();
+        QVERIFY(QDir().mkpath(dbFolder()));
+        for (const QString &name : QDir(source).entryList(QDir::Files))
+            QVERIFY(QFile::copy(source + u'/' + name, dbFolder() + u'/' + name));
     }
 
-    void loanListByCustomer_data()
+    void loanListFilters_data()
     {
-        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("bills");
-        QTest::newRow("apostrophe matched literally") << "O'B" << QStringList{"D002"};
-        QTest::newRow("name or pinyin code") << "OB" << QStringList{"D003", "D002"};
-        QTest::newRow("percent sign matched literally") << "A%B" << QStringList{"D004"};
-        QTest::newRow("underscore matched literally") << "A_B" << QStringList{};
-        QTest::newRow("code in lower case") << "zs" << QStringList{"D001"};
-        QTest::newRow("customer without loans") << "李四" << QStringList{};
+        QTest::newRow("apostrophe matched literally") << "--customer O'B" << QStringList{"D002"};
+        QTest::newRow("name or pinyin code") << "--customer OB" << QStringList{"D003", "D002"};
+        QTest::newRow("percent sign matched literally") << "--customer A%B" << QStringList{"D004"};
+        QTest::newRow("underscore matched literally") << "--customer A_B" << QStringList{};
+        QTest::newRow("code in lower case") << "--customer zs" << QStringList{"D001"};
+        QTest::newRow("customer without loans") << "--customer 李四" << QStringList{};
+        // D005 is settled: only "--status settled" and "all" list it.
+        QTest::newRow("part of the bill number") << "--bill 00" << QStringList{"D004", "D003", "D002", "D001"};
+        QTest::newRow("clerk") << "--clerk 'Wu" << QStringList{"D004"};
+        QTest::newRow("entered in January")
+            << "--entered-from 2024-01-01 --entered-to 2024-01-31" << QStringList{"D001"};
+        QTest::newRow("entered from May on, to today")
+            << "--entered-from 2024-05-01" << QStringList{"D004", "D003", "D002"};
+        QTest::newRow("settled") << "--status settled" << QStringList{"D005"};
+        QTest::newRow("all") << "--status all" << QStringList{"D005", "D004", "D003", "D002", "D001"};
     }
-    void loanListByCustomer()
+    void loanListFilters()
     {
-        QFETCH(QString, customer);
+        QFETCH(QString, filter);
         QFETCH(QStringList, bills);
-        const Outcome outcome = lendctl({"loans", "--customer", customer, "--format", "json"});
+        const Outcome outcome =
+            lendctl(QStringList{"loans"} + filter.split(u' ') + QStringList{"--format", "json"});
         QCOMPARE(outcome.err, QString());
         QCOMPARE(outcome.status, 0);
         QCOMPARE(billsOf(jsonOf(outcome).array()), bills);
+    }
+
+    void financingListFilters_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("bills");
+        QTest::newRow("every class") << "" << QStringList{"R002", "R001"};
+        QTest::newRow("own funds") << "--class own" << QStringList{"R001"};
+        QTest::newRow("outside lenders") << "--class outside" << QStringList{"R002"};
+        QTest::newRow("apostrophe matched literally") << "--provider O'N" << QStringList{"R002"};
+        QTest::newRow("settled") << "--status settled" << QStringList{};
+    }
+    void financingListFilters()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, bills);
+        QCOMPARE(billsOf(jsonRows(QStringList{"financings"} + filter.split(u' ', Qt::SkipEmptyParts))),
+                 bills);
     }
 
     void loanListColumnsAndFooter()
@@ -273,6 +351,9 @@ private slots:
         // Without --from and --to the list is this month's, as the page opens.
         if (!includeOlder)
             QCOMPARE(jsonRows({"due", "loans"}), rows);
+        // Both financing records end with one payment on 1 July.
+        QCOMPARE(billsOf(jsonRows({"due", "financing", "--from", "2024-07-01", "--to", "2024-07-31"})),
+                 (QStringList{"R001", "R002"}));
     }
 
     void giveUpTogglesAndLeavesTheDueList()
@@ -330,8 +411,10 @@ private slots:
 
         const QJsonArray fund = jsonRows({"report", "fund", "--date", "2024-03-31"});
         QCOMPARE(fund.size(), 18);
+        QCOMPARE(fund.at(0)[QStringLiteral("Data")].toDouble(), 50000.0); // 自有资金
+        QCOMPARE(fund.at(1)[QStringLiteral("Data")].toDouble(), 20000.0); // 拆借资金
         QCOMPARE(fund.at(2)[QStringLiteral("Data")].toDouble(), 20000.0); // 本金总额
-        QVERIFY(fund.at(0)[QStringLiteral("Data")].isNull());              // no financing
+        QVERIFY(fund.at(13)[QStringLiteral("Data")].isNull());            // nothing paid back
     }
 
     void calendarOfMay()
@@ -427,6 +510,8 @@ private slots:
         const Outcome missing = lendctl({"delete", "financing", "D002"});
         QCOMPARE(missing.status, 1);
         QVERIFY2(missing.out.contains(QStringLiteral("找不到拆借单：D002")), qPrintable(missing.out));
+        QCOMPARE(lendctl({"delete", "financing", "R002"}).status, 0);
+        QCOMPARE(billsOf(jsonRows({"financings"})), QStringList{"R001"});
     }
 
     void backupThenRestore()
@@ -514,9 +599,12 @@ private slots:
         QCOMPARE(number(loans), 0.0);
         QCOMPARE(number(QStringLiteral("SELECT count(*) FROM TDKYDDetail")), 0.0);
         QCOMPARE(number(customers), double(kCustomers.size()));
+        QCOMPARE(number(QStringLiteral("SELECT count(*) FROM TRZMain")), 0.0);
+        QCOMPARE(number(QStringLiteral("SELECT count(*) FROM TProvider")), double(kFinancings.size()));
 
         QCOMPARE(lendctl({"clear", "--basic", "--yes"}).status, 0);
         QCOMPARE(number(customers), 0.0);
+        QCOMPARE(number(QStringLiteral("SELECT count(*) FROM TProvider")), 0.0);
     }
 
     void badArguments_data()
