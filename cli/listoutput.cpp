@@ -54,6 +54,17 @@ ListCell ListCell::rate(double percent)
     return cell.shownAs(formatFixed(percent, 4));
 }
 
+ListCell ListCell::texts(const QStringList &values)
+{
+    ListCell cell = text(values.join(u'\n'));
+    cell.m_shown = values.join(QStringLiteral("、"));
+    QStringList items;
+    for (const QString &value : values)
+        items << jsonString(value);
+    cell.m_json = u'[' + items.join(u',') + u']';
+    return cell;
+}
+
 ListCell ListCell::flag(bool value, const QString &caption)
 {
     ListCell cell = text(value ? QStringLiteral("true") : QStringLiteral("false"));

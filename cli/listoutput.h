@@ -30,6 +30,9 @@ public:
     static ListCell amount(const std::optional<double> &yuan);
     // A rate in percent: four decimals for people, full precision for programs.
     static ListCell rate(double percent);
+    // Several texts: a JSON array for programs, one per line in CSV, "、" between them for
+    // people.
+    static ListCell texts(const QStringList &values);
     // A yes/no fact: true or false for programs, `caption` for people.
     static ListCell flag(bool value, const QString &caption);
     // "yyyy-MM-dd"; empty without a value.

@@ -58,7 +58,7 @@ int runBackup(const Arguments &args, const Context &context)
                      .arg(names.size())
                      .arg(names.join(QStringLiteral("、"))),
                  {{QStringLiteral("file"), ListCell::text(target)},
-                  {QStringLiteral("entries"), ListCell::text(names.join(u' '))}});
+                  {QStringLiteral("entries"), ListCell::texts(names)}});
     return ExitSuccess;
 }
 

@@ -521,7 +521,8 @@ private slots:
         QCOMPARE(saved.err, QString());
         QCOMPARE(saved.status, 0);
         QVERIFY(QFileInfo::exists(archive));
-        QVERIFY(jsonOf(saved).object()["entries"].toString().split(u' ').contains("ZYDB.dat"));
+        QCOMPARE(jsonOf(saved).object()["entries"].toArray(),
+                 (QJsonArray{"ZYDB.dat", "ZYDBSS.dat"}));
 
         QCOMPARE(lendctl({"delete", "loan", "D002"}).status, 0);
         QCOMPARE(jsonRows({"loans", "--bill", "D002"}).size(), 0);
