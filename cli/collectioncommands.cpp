@@ -72,7 +72,7 @@ int runRemind(const Arguments &args, const Context &context)
                  {{QStringLiteral("hintDays"), ListCell::integer(hintDays)},
                   {QStringLiteral("needAttention"), ListCell::integer(counts.needAttention)},
                   {QStringLiteral("dueToday"), ListCell::integer(counts.dueToday)},
-                  {QStringLiteral("shown"), ListCell::flag(shown, {})},
+                  {QStringLiteral("shown"), ListCell::flag(shown)},
                   {QStringLiteral("message"), ListCell::text(message)}});
     return ExitSuccess;
 }

@@ -424,7 +424,7 @@ QString calendarJson(const CalendarMonth &month)
             {QStringLiteral("date"), jsonString(day.date.toIso())},
             {QStringLiteral("row"), QString::number(day.row)},
             {QStringLiteral("weekday"), QString::number(day.weekday)},
-            {QStringLiteral("isToday"), day.isToday ? QStringLiteral("true") : QStringLiteral("false")},
+            {QStringLiteral("isToday"), ListCell::flag(day.isToday).json()},
             {QStringLiteral("summary"), jsonString(day.itemText)},
             {QStringLiteral("lines"), jsonRows(lines)},
         });

@@ -65,11 +65,10 @@ ListCell ListCell::texts(const QStringList &values)
     return cell;
 }
 
-ListCell ListCell::flag(bool value, const QString &caption)
+ListCell ListCell::flag(bool value)
 {
     ListCell cell = text(value ? QStringLiteral("true") : QStringLiteral("false"));
-    cell.m_shown = caption;
-    cell.m_json = value ? QStringLiteral("true") : QStringLiteral("false");
+    cell.m_json = cell.forCsv();
     return cell;
 }
 

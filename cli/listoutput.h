@@ -33,8 +33,8 @@ public:
     // Several texts: a JSON array for programs, one per line in CSV, "、" between them for
     // people.
     static ListCell texts(const QStringList &values);
-    // A yes/no fact: true or false for programs, `caption` for people.
-    static ListCell flag(bool value, const QString &caption);
+    // A yes/no fact: true or false.
+    static ListCell flag(bool value);
     // "yyyy-MM-dd"; empty without a value.
     static ListCell date(const std::optional<DateTime> &at);
     // "yyyy-MM-dd HH:mm:ss"; empty without a value.
@@ -43,7 +43,6 @@ public:
     // The same value with a text of its own for the table; numbers stay right-aligned.
     ListCell shownAs(const QString &people) const;
 
-    bool isEmpty() const { return !m_cell; }
     std::optional<double> number() const { return m_number; }
     Cell forTable() const;
     QString forCsv() const;

@@ -99,8 +99,8 @@ int runClear(const Arguments &args, const Context &context)
                  QStringLiteral("系统重建完成！") + u'\n' +
                      (basic ? QStringLiteral("已清除业务数据和基本信息（顾客、联系人、拆借人）")
                             : QStringLiteral("已清除业务数据，基本信息保留")),
-                 {{QStringLiteral("business"), ListCell::flag(true, {})},
-                  {QStringLiteral("basic"), ListCell::flag(basic, {})}});
+                 {{QStringLiteral("business"), ListCell::flag(true)},
+                  {QStringLiteral("basic"), ListCell::flag(basic)}});
     return ExitSuccess;
 }
 
