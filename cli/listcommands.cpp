@@ -2,6 +2,7 @@
 
 #include "cli/listoutput.h"
 #include "cli/programdata.h"
+#include "core/ledger/ratetype.h"
 #include "core/store/collectioncalendar.h"
 #include "core/store/financingduelistquery.h"
 #include "core/store/financinglistquery.h"

@@ -256,10 +256,4 @@ Format listFormatOf(const Arguments &args)
                : Format::Table;
 }
 
-QStringList rateTypeCaptions()
-{
-    return {QStringLiteral("日"), QStringLiteral("月"), QStringLiteral("季"),
-            QStringLiteral("年"), QStringLiteral("10日"), QStringLiteral("15日")};
-}
-
 } // namespace lend::cli

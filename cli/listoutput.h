@@ -98,7 +98,4 @@ QString messageLines(const QString &message);
 OptionSpec listFormatOption();
 Format listFormatOf(const Arguments &args);
 
-// Captions of the rate types (LLType) as the lists show them: "日" ... "15日".
-QStringList rateTypeCaptions();
-
 } // namespace lend::cli
