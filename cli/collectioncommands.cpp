@@ -66,7 +66,7 @@ int runRemind(const Arguments &args, const Context &context)
     const bool shown = DailyReminder::shouldShow(counts);
     const QString message = DailyReminder::message(counts);
     const QString sentence =
-        shown ? messageLines(message)
+        shown ? asLines(message)
               : QStringLiteral("没有需立即处理的贷款记录（提醒天数 %1）").arg(hintDays);
     writeOutcome(context.out(), format, sentence,
                  {{QStringLiteral("hintDays"), ListCell::integer(hintDays)},
@@ -86,7 +86,7 @@ QString billOf(const Arguments &args, int position, const QString &what)
 
 int refuse(const Context &context, Format format, const QString &key, const QString &message)
 {
-    writeRefusal(context.out(), format, key, message);
+    writeMessage(context.out(), format, key, message);
     return ExitFailure;
 }
 

@@ -1,27 +1,20 @@
 #include "cli/listoutput.h"
 
-#include "core/common/money.h"
-
 namespace lend::cli {
 
 ListCell ListCell::text(const QString &value)
 {
-    ListCell cell;
-    cell.m_cell = Cell::text(value);
-    return cell;
+    return ListCell(Cell::text(value));
 }
 
 ListCell ListCell::integer(qint64 value)
 {
-    ListCell cell;
-    cell.m_cell = Cell::integer(value);
-    return cell;
+    return ListCell(Cell::integer(value));
 }
 
 ListCell ListCell::code(int value, const QString &caption)
 {
-    ListCell cell;
-    cell.m_cell = Cell::integer(value);
+    ListCell cell(Cell::integer(value));
     // An unknown code shows as its number, as the text beside a code is a caption.
     cell.m_shown = caption.isEmpty() ? QString::number(value) : caption;
     return cell;
@@ -36,8 +29,7 @@ ListCell ListCell::code(const std::optional<int> &value, const QStringList &capt
 
 ListCell ListCell::amount(double yuan)
 {
-    ListCell cell;
-    cell.m_cell = Cell::amount(yuan);
+    ListCell cell(Cell::amount(yuan));
     cell.m_number = yuan;
     return cell;
 }
@@ -49,9 +41,7 @@ ListCell ListCell::amount(const std::optional<double> &yuan)
 
 ListCell ListCell::rate(double percent)
 {
-    ListCell cell;
-    cell.m_cell = Cell::amount(percent);
-    return cell.shownAs(formatFixed(percent, 4));
+    return ListCell(Cell::decimal(percent, 4));
 }
 
 ListCell ListCell::texts(const QStringList &values)
@@ -65,11 +55,9 @@ ListCell ListCell::texts(const QStringList &values)
     return cell;
 }
 
-ListCell ListCell::flag(bool value)
+ListCell ListCell::flag(bool value, const QString &caption)
 {
-    ListCell cell = text(value ? QStringLiteral("true") : QStringLiteral("false"));
-    cell.m_json = cell.forCsv();
-    return cell;
+    return ListCell(Cell::flag(value, caption));
 }
 
 ListCell ListCell::date(const std::optional<DateTime> &at)
@@ -86,30 +74,26 @@ ListCell ListCell::shownAs(const QString &people) const
 {
     ListCell cell = *this;
     cell.m_shown = people;
-    cell.m_rightAligned = m_cell && m_cell->isNumeric();
+    cell.m_rightAligned = m_cell.isNumeric();
     return cell;
 }
 
 Cell ListCell::forTable() const
 {
-    if (!m_cell)
-        return Cell::text(QString());
     if (m_shown.isEmpty())
-        return *m_cell;
+        return m_cell;
     // Cell::integer shows `shown` in place of its number, aligned with the numbers.
     return m_rightAligned ? Cell::integer(0, m_shown) : Cell::text(m_shown);
 }
 
 QString ListCell::forCsv() const
 {
-    return m_cell ? m_cell->forPrograms() : QString();
+    return m_cell.forPrograms();
 }
 
 QString ListCell::json() const
 {
-    if (!m_json.isEmpty())
-        return m_json;
-    return m_cell ? m_cell->json() : QStringLiteral("null");
+    return m_json.isEmpty() ? m_cell.json() : m_json;
 }
 
 namespace {
@@ -225,22 +209,6 @@ void writeOutcome(QTextStream &out, Format format, const QString &sentence,
         break;
     }
     }
-}
-
-QString messageLines(const QString &message)
-{
-    QString text = message;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
-void writeRefusal(QTextStream &out, Format format, const QString &key, const QString &message)
-{
-    if (format == Format::Json)
-        out << jsonObject({{key, jsonString(message)}}) << '\n';
-    else
-        out << messageLines(message) << '\n';
 }
 
 OptionSpec listFormatOption()

@@ -33,8 +33,8 @@ public:
     // Several texts: a JSON array for programs, one per line in CSV, "、" between them for
     // people.
     static ListCell texts(const QStringList &values);
-    // A yes/no fact: true or false.
-    static ListCell flag(bool value);
+    // A yes/no fact: true or false for programs, `caption` for people.
+    static ListCell flag(bool value, const QString &caption = {});
     // "yyyy-MM-dd"; empty without a value.
     static ListCell date(const std::optional<DateTime> &at);
     // "yyyy-MM-dd HH:mm:ss"; empty without a value.
@@ -49,7 +49,8 @@ public:
     QString json() const;
 
 private:
-    std::optional<Cell> m_cell;
+    explicit ListCell(Cell cell) : m_cell(std::move(cell)) {}
+    Cell m_cell = Cell::amount(std::nullopt);
     QString m_shown; // replaces the value in the table when not empty
     bool m_rightAligned = false;
     QString m_json; // replaces the JSON of the value when not empty
@@ -88,11 +89,6 @@ struct Fact
 };
 void writeOutcome(QTextStream &out, Format format, const QString &sentence,
                   const QList<Fact> &facts);
-// A refusal in place of a result: {"<key>": message} for programs in JSON, the text in lines
-// otherwise.
-void writeRefusal(QTextStream &out, Format format, const QString &key, const QString &message);
-// Message texts of the engine show "\r" as a line break, as a message box does.
-QString messageLines(const QString &message);
 
 // --format of the list commands: table (default), csv or json.
 OptionSpec listFormatOption();

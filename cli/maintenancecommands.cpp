@@ -43,7 +43,7 @@ int runBackup(const Arguments &args, const Context &context)
             : QFileInfo(args.positionals().first()).absoluteFilePath();
     // The window asks before it replaces a file; here the switch is the answer.
     if (QFileInfo::exists(target) && !args.isSet(QStringLiteral("overwrite"))) {
-        writeRefusal(context.out(), format, QStringLiteral("refused"),
+        writeMessage(context.out(), format, QStringLiteral("refused"),
                      QStringLiteral("文件已存在：%1（要覆盖请加 --overwrite）").arg(target));
         return ExitFailure;
     }
@@ -74,7 +74,7 @@ int runRestore(const Arguments &args, const Context &context)
     if (!outcome.ok)
         return reportFailure(context, outcome);
     const QString saved = restore.automaticBackupPath();
-    QString sentence = messageLines(outcome.message);
+    QString sentence = asLines(outcome.message);
     if (!saved.isEmpty())
         sentence += u'\n' + QStringLiteral("还原前的数据已存为：%1").arg(saved);
     writeOutcome(context.out(), format, sentence,

@@ -10,4 +10,9 @@ bool QtDesktopOpener::openFile(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+bool QtDesktopOpener::openUrl(const QString &address)
+{
+    return QDesktopServices::openUrl(QUrl(address));
+}
+
 } // namespace lend

@@ -10,6 +10,7 @@ class QtDesktopOpener : public DesktopOpener
 {
 public:
     bool openFile(const QString &path) override;
+    bool openUrl(const QString &address) override;
 };
 
 } // namespace lend

@@ -8,4 +8,10 @@ bool RecordingDesktopOpener::openFile(const QString &path)
     return m_accepts;
 }
 
+bool RecordingDesktopOpener::openUrl(const QString &address)
+{
+    m_opened.append(address);
+    return m_accepts;
+}
+
 } // namespace lend

@@ -1,4 +1,4 @@
-// The opener of window tests: remembers every path it is asked to open and answers as told.
+// The opener of window tests: remembers every path and address, in order, and answers as told.
 #pragma once
 
 #include "gui/services/desktopopener.h"
@@ -12,6 +12,7 @@ class RecordingDesktopOpener : public DesktopOpener
 public:
     explicit RecordingDesktopOpener(bool accepts = true) : m_accepts(accepts) {}
     bool openFile(const QString &path) override;
+    bool openUrl(const QString &address) override;
     const QStringList &opened() const { return m_opened; }
 
 private:
