@@ -1,11 +1,14 @@
 #include "cli/lendctl.h"
 
 #include "cli/calculatorcommands.h"
+#include "cli/collectioncommands.h"
 #include "cli/datacommands.h"
-#include "cli/financingcommands.h"
-#include "cli/loancommands.h"
-#include "cli/partycommands.h"
 #include "cli/democommands.h"
+#include "cli/financingcommands.h"
+#include "cli/listcommands.h"
+#include "cli/loancommands.h"
+#include "cli/maintenancecommands.h"
+#include "cli/partycommands.h"
 
 #include <algorithm>
 #include <optional>
@@ -20,7 +23,8 @@ QList<Command> allCommands()
 {
     QList<Command> commands;
     commands << dataCommands() << calculatorCommands() << partyCommands() << loanCommands()
-             << financingCommands() << demoCommands();
+             << financingCommands() << demoCommands() << listCommands() << collectionCommands()
+             << maintenanceCommands();
     return commands;
 }
 

@@ -1,0 +1,650 @@
+#include "cli/listcommands.h"
+
+#include "cli/listoutput.h"
+#include "cli/programdata.h"
+#include "core/ledger/ratetype.h"
+#include "core/store/collectioncalendar.h"
+#include "core/store/financingduelistquery.h"
+#include "core/store/financinglistquery.h"
+#include "core/store/financingreportquery.h"
+#include "core/store/fundpositionquery.h"
+#include "core/store/loanduelistquery.h"
+#include "core/store/loanlistquery.h"
+#include "core/store/loanreportquery.h"
+
+namespace lend::cli {
+
+namespace {
+
+// The filter boxes above the loan and financing lists.
+const QString kBill = QStringLiteral("bill");
+const QString kClerk = QStringLiteral("clerk");
+const QString kEnteredFrom = QStringLiteral("entered-from");
+const QString kEnteredTo = QStringLiteral("entered-to");
+const QString kNeedsAttention = QStringLiteral("needs-attention");
+const QString kStatus = QStringLiteral("status");
+
+QStringList statusNames()
+{
+    return {QStringLiteral("open"), QStringLiteral("settled"), QStringLiteral("all")};
+}
+
+QString textOf(const Arguments &args, const QString &name)
+{
+    return args.isSet(name) ? args.text(name) : QString();
+}
+
+// "登记时间": ticked when either end is given; the end left out keeps the page's starting
+// value, 30 days ago and today.
+std::optional<DateRange> entryDatesOf(const Arguments &args, Date today)
+{
+    if (!args.isSet(kEnteredFrom) && !args.isSet(kEnteredTo))
+        return std::nullopt;
+    return DateRange{args.isSet(kEnteredFrom) ? args.date(kEnteredFrom) : today.addDays(-30),
+                     args.isSet(kEnteredTo) ? args.date(kEnteredTo) : today};
+}
+
+// "需立即处理" takes over the date and status boxes; asking for both is a contradiction the
+// window resolves silently, the command line names it.
+void checkNeedsAttention(const Arguments &args)
+{
+    if (!args.isSet(kNeedsAttention))
+        return;
+    if (args.isSet(kEnteredFrom) || args.isSet(kEnteredTo))
+        throw UsageError(QStringLiteral("--needs-attention 不与 --entered-from、--entered-to "
+                                        "同用（需立即处理不看登记时间）"));
+    if (args.isSet(kStatus) && args.choice(kStatus, statusNames()) != 0)
+        throw UsageError(
+            QStringLiteral("--needs-attention 只列待归还（未付完）的记录，不与 --status %1 同用")
+                .arg(args.text(kStatus)));
+}
+
+QList<OptionSpec> recordFilterOptions(const QString &partyOption, const QString &partyHelp,
+                                      const QString &statusHelp)
+{
+    return {
+        {kBill, QStringLiteral("TEXT"), QStringLiteral("单号包含的文字")},
+        {kClerk, QStringLiteral("TEXT"), QStringLiteral("业务经办包含的文字")},
+        {partyOption, QStringLiteral("TEXT"), partyHelp},
+        {kEnteredFrom, QStringLiteral("DATE"),
+         QStringLiteral("登记时间从（含），未给出时为 30 天前")},
+        {kEnteredTo, QStringLiteral("DATE"), QStringLiteral("登记时间到（含），未给出时为今天")},
+        {kNeedsAttention, QString(),
+         QStringLiteral("需立即处理：有未还约定在今天 + 提醒天数之前到期（含已逾期）")},
+        {kStatus, QStringLiteral("open|settled|all"), statusHelp},
+    };
+}
+
+// Line-break texts (the notice history) on one line of the table.
+ListCell noteCell(const QString &text)
+{
+    QString oneLine = text;
+    oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+    oneLine.replace(u'\r', QStringLiteral(" / "));
+    oneLine.replace(u'\n', QStringLiteral(" / "));
+    return oneLine == text ? ListCell::text(text) : ListCell::text(text).shownAs(oneLine);
+}
+
+// Loan list --------------------------------------------------------------------------------
+
+ListRows loanListRows(const std::vector<LoanListRow> &rows)
+{
+    ListRows list;
+    list.columns = {
+        {QStringLiteral("BillID"), QStringLiteral("借贷单号")},
+        {QStringLiteral("ClientName"), QStringLiteral("顾客名称")},
+        {QStringLiteral("JDStart"), QStringLiteral("借贷日期")},
+        {QStringLiteral("JDEnd"), QStringLiteral("归还截止")},
+        {QStringLiteral("Total"), QStringLiteral("贷款金额"), true},
+        {QStringLiteral("LLType"), QStringLiteral("利率类型")},
+        {QStringLiteral("LLRate"), QStringLiteral("利率(%)")},
+        {QStringLiteral("YingHTotal"), QStringLiteral("应还总额"), true},
+        {QStringLiteral("YiHTotal"), QStringLiteral("已还金额"), true},
+        {QStringLiteral("YDDate"), QStringLiteral("最近应还|约定日期")},
+        {QStringLiteral("PayTotal"), QStringLiteral("最近应还|应归还"), true},
+        {QStringLiteral("YCGHLXGHStu"), QStringLiteral("最近应还|逾期利息")},
+        {QStringLiteral("FinStu"), QStringLiteral("归还状态")},
+        {QStringLiteral("YCGHLXTotal"), QStringLiteral("归还延期利息")},
+        {QStringLiteral("ML"), QStringLiteral("预估毛利"), true},
+        {QStringLiteral("MLFin"), QStringLiteral("实际利润"), true},
+        {QStringLiteral("Tel"), QStringLiteral("联系电话")},
+        {QStringLiteral("Mobil"), QStringLiteral("联系手机")},
+        {QStringLiteral("Address"), QStringLiteral("联系地址")},
+        {QStringLiteral("UseFor"), QStringLiteral("贷款用途")},
+        {QStringLiteral("ZJCode"), QStringLiteral("证件号码")},
+        {QStringLiteral("Industry"), QStringLiteral("所属行业")},
+        {QStringLiteral("ClientType"), QStringLiteral("客户性质")},
+        {QStringLiteral("MortgageAssets"), QStringLiteral("抵债资产")},
+        {QStringLiteral("XYXT"), QStringLiteral("信用形态")},
+        {QStringLiteral("OcrDate"), QStringLiteral("登记日期")},
+        {QStringLiteral("YWJB"), QStringLiteral("业务经办")},
+        {QStringLiteral("desp"), QStringLiteral("备注")},
+        {QStringLiteral("SZStu"), QStringLiteral("放弃标志")},
+    };
+    const QStringList repaid{QStringLiteral("未归还"), QStringLiteral("已归还")};
+    for (const LoanListRow &r : rows) {
+        list.rows.append({
+            ListCell::text(r.billId),
+            ListCell::text(r.clientName),
+            ListCell::date(r.jdStart),
+            ListCell::date(r.jdEnd),
+            ListCell::amount(r.total),
+            ListCell::code(r.llType, rateTypeCaptions()),
+            ListCell::rate(r.llRate),
+            ListCell::amount(r.yingHTotal),
+            ListCell::amount(r.yiHTotal),
+            ListCell::date(r.ydDate),
+            ListCell::amount(r.payTotal),
+            ListCell::code(r.ycghlxGHStu, repaid),
+            ListCell::code(r.finStu, {QStringLiteral("未还"), QStringLiteral("已还")}),
+            ListCell::amount(r.ycghlxTotal),
+            ListCell::amount(r.ml),
+            ListCell::amount(r.mlFin),
+            ListCell::text(r.tel),
+            ListCell::text(r.mobil),
+            ListCell::text(r.address),
+            ListCell::text(r.useFor),
+            ListCell::text(r.zjCode),
+            ListCell::text(r.industry),
+            ListCell::text(r.clientType),
+            ListCell::text(r.mortgageAssets),
+            ListCell::text(r.xyxt),
+            ListCell::date(r.ocrDate),
+            ListCell::text(r.ywjb),
+            ListCell::text(r.desp),
+            ListCell::code(r.szStu, {QStringLiteral("正常"), QStringLiteral("已放弃")}),
+        });
+    }
+    return list;
+}
+
+int runLoans(const Arguments &args, const Context &context)
+{
+    const Format format = listFormatOf(args);
+    checkNeedsAttention(args);
+    LoanListFilter filter;
+    filter.billId = textOf(args, kBill);
+    filter.clerk = textOf(args, kClerk);
+    filter.customer = textOf(args, QStringLiteral("customer"));
+    filter.entryDates = entryDatesOf(args, context.clock().today());
+    filter.needsAttention = args.isSet(kNeedsAttention);
+    if (args.isSet(kStatus))
+        filter.status = LoanStatusFilter(args.choice(kStatus, statusNames()));
+    filter.includeGivenUp = args.isSet(QStringLiteral("include-given-up"));
+
+    Database db = openLedgerDatabase(context);
+    filter.hintDays = reminderLeadDays(db);
+    const auto rows = LoanListQuery(db, context.clock()).run(filter.withNeedsAttentionApplied());
+    writeList(context.out(), format, loanListRows(rows));
+    return ExitSuccess;
+}
+
+// Financing list ---------------------------------------------------------------------------
+
+ListRows financingListRows(const std::vector<FinancingListRow> &rows)
+{
+    ListRows list;
+    list.columns = {
+        {QStringLiteral("BillID"), QStringLiteral("拆借单号")},
+        {QStringLiteral("ClientName"), QStringLiteral("拆借人")},
+        {QStringLiteral("MainType"), QStringLiteral("拆借类别")},
+        {QStringLiteral("OcrDate"), QStringLiteral("登记日期")},
+        {QStringLiteral("RZStart"), QStringLiteral("拆借时间")},
+        {QStringLiteral("RZEnd"), QStringLiteral("约定归还时间")},
+        {QStringLiteral("LLType"), QStringLiteral("计息方式")},
+        {QStringLiteral("LLRate"), QStringLiteral("利率(%)")},
+        {QStringLiteral("Total"), QStringLiteral("拆借金额"), true},
+        {QStringLiteral("YiHTotal"), QStringLiteral("已归还"), true},
+        {QStringLiteral("YDDate"), QStringLiteral("最近应付|日期")},
+        {QStringLiteral("PayTotal"), QStringLiteral("最近应付|金额"), true},
+        {QStringLiteral("FinStu"), QStringLiteral("完成状态")},
+        {QStringLiteral("YWJB"), QStringLiteral("业务经办")},
+        {QStringLiteral("Desp"), QStringLiteral("备注")},
+        {QStringLiteral("Address"), QStringLiteral("联系地址")},
+        {QStringLiteral("LinkName"), QStringLiteral("联系人")},
+        {QStringLiteral("Tel"), QStringLiteral("联系电话")},
+        {QStringLiteral("Mobil"), QStringLiteral("手机号码")},
+    };
+    for (const FinancingListRow &r : rows) {
+        list.rows.append({
+            ListCell::text(r.billId),
+            ListCell::text(r.clientName),
+            ListCell::code(r.mainType, {QStringLiteral("外拆"), QStringLiteral("自有")}),
+            ListCell::date(r.ocrDate),
+            ListCell::date(r.rzStart),
+            ListCell::date(r.rzEnd),
+            ListCell::code(r.llType, rateTypeCaptions()),
+            ListCell::rate(r.llRate),
+            ListCell::amount(r.total),
+            ListCell::amount(r.yiHTotal),
+            ListCell::date(r.ydDate),
+            ListCell::amount(r.payTotal),
+            ListCell::code(r.finStu, {QStringLiteral("未收完"), QStringLiteral("已收完")}),
+            ListCell::text(r.ywjb),
+            ListCell::text(r.desp),
+            ListCell::text(r.address),
+            ListCell::text(r.linkName),
+            ListCell::text(r.tel),
+            ListCell::text(r.mobil),
+        });
+    }
+    return list;
+}
+
+int runFinancings(const Arguments &args, const Context &context)
+{
+    const Format format = listFormatOf(args);
+    checkNeedsAttention(args);
+    FinancingListFilter filter;
+    filter.billId = textOf(args, kBill);
+    filter.clerk = textOf(args, kClerk);
+    filter.provider = textOf(args, QStringLiteral("provider"));
+    filter.entryDates = entryDatesOf(args, context.clock().today());
+    filter.needsAttention = args.isSet(kNeedsAttention);
+    if (args.isSet(kStatus))
+        filter.status = FinancingStatusFilter(args.choice(kStatus, statusNames()));
+    if (args.isSet(QStringLiteral("class")))
+        filter.providerClass = ProviderClassFilter(args.choice(
+            QStringLiteral("class"),
+            {QStringLiteral("outside"), QStringLiteral("own"), QStringLiteral("all")}));
+
+    Database db = openLedgerDatabase(context);
+    filter.hintDays = reminderLeadDays(db);
+    const auto rows =
+        FinancingListQuery(db, context.clock()).run(filter.withNeedsAttentionApplied());
+    writeList(context.out(), format, financingListRows(rows));
+    return ExitSuccess;
+}
+
+// Due lists --------------------------------------------------------------------------------
+
+ListRows loanDueRows(const std::vector<LoanDueRow> &rows)
+{
+    ListRows list;
+    list.columns = {
+        {QStringLiteral("BillID"), QStringLiteral("贷款单号")},
+        {QStringLiteral("Clientname"), QStringLiteral("顾客名称")},
+        {QStringLiteral("SortIdx"), QStringLiteral("第X笔还款")},
+        {QStringLiteral("YDDate"), QStringLiteral("约定归还日期")},
+        {QStringLiteral("BJLift"), QStringLiteral("剩余应归还本金")},
+        {QStringLiteral("PayBJ"), QStringLiteral("本期应还|本金"), true},
+        {QStringLiteral("PayLX"), QStringLiteral("本期应还|利息"), true},
+        {QStringLiteral("PayTotal"), QStringLiteral("本期应还|合计"), true},
+        {QStringLiteral("GHTotal"), QStringLiteral("已归还金额"), true},
+        {QStringLiteral("GHStu"), QStringLiteral("归还状态")},
+        {QStringLiteral("YCGHLX"), QStringLiteral("逾期归还利息")},
+        {QStringLiteral("YCGHLXGHStu"), QStringLiteral("逾期利息归还状态")},
+        {QStringLiteral("RecentTZDate"), QStringLiteral("最近催款日期")},
+        {QStringLiteral("RecentTZDesp"), QStringLiteral("最近催款说明")},
+    };
+    list.countFormat = QStringLiteral("%1笔");
+    const QStringList repaid{QStringLiteral("未归还"), QStringLiteral("已归还"),
+                             QStringLiteral("部分还")};
+    for (const LoanDueRow &r : rows) {
+        list.rows.append({
+            ListCell::text(r.billId),
+            ListCell::text(r.clientName),
+            ListCell::integer(r.sortIdx),
+            ListCell::date(r.ydDate),
+            ListCell::amount(r.bjLift),
+            ListCell::amount(r.payBJ),
+            ListCell::amount(r.payLX),
+            ListCell::amount(r.payTotal),
+            ListCell::amount(r.ghTotal),
+            ListCell::code(r.ghStu, repaid),
+            ListCell::amount(r.ycghlx),
+            ListCell::code(r.ycghlxGHStu, repaid),
+            ListCell::dateTime(r.recentTZDate),
+            noteCell(r.recentTZDesp),
+        });
+    }
+    return list;
+}
+
+ListRows financingDueRows(const std::vector<FinancingDueRow> &rows)
+{
+    ListRows list;
+    list.columns = {
+        {QStringLiteral("BillID"), QStringLiteral("拆借单号")},
+        {QStringLiteral("Clientname"), QStringLiteral("拆借人")},
+        {QStringLiteral("SortIdx"), QStringLiteral("第X笔支付")},
+        {QStringLiteral("YDDate"), QStringLiteral("约定支付日期")},
+        {QStringLiteral("BJLift"), QStringLiteral("剩余应归付本金")},
+        {QStringLiteral("PayBJ"), QStringLiteral("本期应付|本金"), true},
+        {QStringLiteral("PayLX"), QStringLiteral("本期应付|利息"), true},
+        {QStringLiteral("PayTotal"), QStringLiteral("本期应付|合计"), true},
+        {QStringLiteral("GHTotal"), QStringLiteral("已付金额"), true},
+        {QStringLiteral("GHStu"), QStringLiteral("支付状态")},
+    };
+    list.countFormat = QStringLiteral("%1笔");
+    for (const FinancingDueRow &r : rows) {
+        list.rows.append({
+            ListCell::text(r.billId),
+            ListCell::text(r.clientName),
+            ListCell::integer(r.sortIdx),
+            ListCell::date(r.ydDate),
+            ListCell::amount(r.bjLift),
+            ListCell::amount(r.payBJ),
+            ListCell::amount(r.payLX),
+            ListCell::amount(r.payTotal),
+            ListCell::amount(r.ghTotal),
+            ListCell::code(r.ghStu, {QStringLiteral("未支付"), QStringLiteral("已支付")}),
+        });
+    }
+    return list;
+}
+
+// "催款时间在": both ends given, or neither for the page's starting range "本月".
+DateRange dueRangeOf(const Arguments &args, Date today)
+{
+    const bool from = args.isSet(QStringLiteral("from"));
+    const bool to = args.isSet(QStringLiteral("to"));
+    if (!from && !to)
+        return dueRangeThisMonth(today);
+    if (!from || !to)
+        throw UsageError(QStringLiteral("--from 与 --to 须一起给出（都不给时为本月）"));
+    const DateRange range{args.date(QStringLiteral("from")), args.date(QStringLiteral("to"))};
+    if (range.to < range.from)
+        throw UsageError(QStringLiteral("--to 早于 --from"));
+    return range;
+}
+
+int runDue(const Arguments &args, const Context &context)
+{
+    if (args.positionals().isEmpty())
+        throw UsageError(QStringLiteral("缺少要列出的日程：loans 或 financing"));
+    const QStringList kinds{QStringLiteral("loans"), QStringLiteral("financing")};
+    const qsizetype kind = kinds.indexOf(args.positionals().first());
+    if (kind < 0)
+        throw UsageError(QStringLiteral("未知的日程：%1（可选 loans, financing）")
+                             .arg(args.positionals().first()));
+    const Format format = listFormatOf(args);
+    DueListFilter filter;
+    filter.range = dueRangeOf(args, context.clock().today());
+    filter.includeOlder = args.isSet(QStringLiteral("include-older"));
+    filter.name = textOf(args, QStringLiteral("name"));
+
+    Database db = openLedgerDatabase(context);
+    if (kind == 0)
+        writeList(context.out(), format, loanDueRows(LoanDueListQuery(db).run(filter)));
+    else
+        writeList(context.out(), format, financingDueRows(FinancingDueListQuery(db).run(filter)));
+    return ExitSuccess;
+}
+
+// Collection calendar ----------------------------------------------------------------------
+
+std::pair<int, int> monthOf(const Arguments &args, Date today)
+{
+    const QString name = QStringLiteral("month");
+    if (!args.isSet(name))
+        return {today.year(), today.month()};
+    const QString text = args.text(name);
+    const auto first = Date::parseIso(text + QStringLiteral("-01"));
+    if (text.size() != 7 || !first)
+        throw UsageError(QStringLiteral("选项 --month 的值不是月份（YYYY-MM）：%1").arg(text));
+    return {first->year(), first->month()};
+}
+
+ListRows calendarLineRows(const CalendarMonth &month)
+{
+    ListRows list;
+    list.columns = {
+        {QStringLiteral("YDDate"), QStringLiteral("约定归还日期")},
+        {QStringLiteral("Weekday"), QStringLiteral("星期")},
+        {QStringLiteral("MainID"), QStringLiteral("贷款ID")},
+        {QStringLiteral("Clientname"), QStringLiteral("顾客名称")},
+        {QStringLiteral("PayTotal"), QStringLiteral("应还款额")},
+        {QStringLiteral("Owed"), QStringLiteral("待归还")},
+    };
+    const QStringList weekdays = calendarWeekdayTitles();
+    for (const CalendarDay &day : month.days) {
+        for (const CalendarDueLine &line : day.lines) {
+            list.rows.append({ListCell::text(day.date.toIso()),
+                              ListCell::code(day.weekday, weekdays), ListCell::integer(line.mainId),
+                              ListCell::text(line.clientName), ListCell::amount(line.payTotal),
+                              ListCell::amount(line.owed)});
+        }
+    }
+    return list;
+}
+
+QString calendarJson(const CalendarMonth &month)
+{
+    QStringList days;
+    for (const CalendarDay &day : month.days) {
+        ListRows lines;
+        lines.columns = {{QStringLiteral("MainID"), {}},
+                         {QStringLiteral("Clientname"), {}},
+                         {QStringLiteral("PayTotal"), {}},
+                         {QStringLiteral("Owed"), {}}};
+        for (const CalendarDueLine &line : day.lines)
+            lines.rows.append({ListCell::integer(line.mainId), ListCell::text(line.clientName),
+                               ListCell::amount(line.payTotal), ListCell::amount(line.owed)});
+        days << jsonObject({
+            {QStringLiteral("date"), jsonString(day.date.toIso())},
+            {QStringLiteral("row"), QString::number(day.row)},
+            {QStringLiteral("weekday"), QString::number(day.weekday)},
+            {QStringLiteral("isToday"), ListCell::flag(day.isToday).json()},
+            {QStringLiteral("summary"), jsonString(day.itemText)},
+            {QStringLiteral("lines"), jsonRows(lines)},
+        });
+    }
+    return jsonObject({{QStringLiteral("year"), QString::number(month.year)},
+                       {QStringLiteral("month"), QString::number(month.month)},
+                       {QStringLiteral("days"), u'[' + days.join(u',') + u']'}});
+}
+
+// Each day with due lines as the calendar's cell shows it: the count, then one line per
+// instalment with what is still to collect.
+void writeCalendarForPeople(QTextStream &out, const CalendarMonth &month)
+{
+    out << QStringLiteral("催款日程：%1年%2月").arg(month.year).arg(month.month) << '\n';
+    const QStringList weekdays = calendarWeekdayTitles();
+    for (const CalendarDay &day : month.days) {
+        if (!day.hasDueLines())
+            continue;
+        out << '\n' << day.date.toIso() << ' ' << weekdays.at(day.weekday)
+            << (day.isToday ? QStringLiteral("（今天）") : QString()) << '\n';
+        for (const QString &line : day.itemText.split(u'\r', Qt::SkipEmptyParts))
+            out << QStringLiteral("  ") << line << '\n';
+    }
+}
+
+int runCalendar(const Arguments &args, const Context &context)
+{
+    const Format format = listFormatOf(args);
+    const auto [year, month] = monthOf(args, context.clock().today());
+    Database db = openLedgerDatabase(context);
+    const CalendarMonth calendar = CollectionCalendarQuery(db, context.clock()).run(year, month);
+    switch (format) {
+    case Format::Table:
+        writeCalendarForPeople(context.out(), calendar);
+        break;
+    case Format::Csv:
+        writeList(context.out(), format, calendarLineRows(calendar));
+        break;
+    case Format::Json:
+        context.out() << calendarJson(calendar) << '\n';
+        break;
+    }
+    return ExitSuccess;
+}
+
+// Reports ----------------------------------------------------------------------------------
+
+ListRows partyReportRows(const std::vector<ReportRow> &rows, bool financing)
+{
+    ListRows list;
+    list.columns = {
+        {financing ? QStringLiteral("ClientName") : QStringLiteral("Name"),
+         QStringLiteral("借款单位/个人")},
+        {QStringLiteral("BJTotal"), QStringLiteral("本金|本金总额"), true},
+        {QStringLiteral("DQBJ"), QStringLiteral("本金|到期本金"), true},
+        {QStringLiteral("DQGHBJ"),
+         financing ? QStringLiteral("本金|收回本金") : QStringLiteral("本金|已收回本金"), true},
+        {QStringLiteral("DQDGHBJ"), QStringLiteral("本金|已到期未收回本金"), true},
+        {QStringLiteral("BJLift"), QStringLiteral("本金|本金余额"), true},
+        {QStringLiteral("LXTotal"), QStringLiteral("利息|利息总额"), true},
+        {QStringLiteral("DQLX"), QStringLiteral("利息|到期利息"), true},
+        {QStringLiteral("DQGHLX"), QStringLiteral("利息|到期收回利息"), true},
+        {QStringLiteral("DQDGHLX"), QStringLiteral("利息|已到期未收回利息"), true},
+        {QStringLiteral("LXLift"), QStringLiteral("利息|利息余额"), true},
+    };
+    list.countColumn = 0;
+    for (const ReportRow &r : rows) {
+        list.rows.append({ListCell::text(r.name), ListCell::amount(r.bjTotal),
+                          ListCell::amount(r.dqBJ), ListCell::amount(r.dqGHBJ),
+                          ListCell::amount(r.dqDGHBJ), ListCell::amount(r.bjLift),
+                          ListCell::amount(r.lxTotal), ListCell::amount(r.dqLX),
+                          ListCell::amount(r.dqGHLX), ListCell::amount(r.dqDGHLX),
+                          ListCell::amount(r.lxLift)});
+    }
+    return list;
+}
+
+ListRows fundPositionRows(const std::vector<FundPositionRow> &rows)
+{
+    ListRows list;
+    list.columns = {
+        {QStringLiteral("YWType"), QStringLiteral("数据类型")},
+        {QStringLiteral("DataType"), QStringLiteral("数据说明")},
+        {QStringLiteral("Data"), QStringLiteral("业务数据")},
+    };
+    list.countFormat.clear();
+    for (const FundPositionRow &r : rows) {
+        // The captions end with a tab in the grid; on a terminal it would break the columns.
+        list.rows.append({ListCell::code(r.ywType, r.ywTypeCaption),
+                          ListCell::code(r.dataType, QString(r.caption).remove(u'\t')),
+                          ListCell::amount(r.data)});
+    }
+    return list;
+}
+
+int runReport(const Arguments &args, const Context &context)
+{
+    if (args.positionals().isEmpty())
+        throw UsageError(QStringLiteral("缺少报表：loan、financing 或 fund"));
+    const QStringList kinds{QStringLiteral("loan"), QStringLiteral("financing"),
+                            QStringLiteral("fund")};
+    const qsizetype kind = kinds.indexOf(args.positionals().first());
+    if (kind < 0)
+        throw UsageError(QStringLiteral("未知的报表：%1（可选 loan, financing, fund）")
+                             .arg(args.positionals().first()));
+    const bool fund = kind == 2;
+    if (fund && args.isSet(QStringLiteral("name")))
+        throw UsageError(QStringLiteral("资金日报没有名称条件，--name 只用于 loan 和 financing"));
+    const Format format = listFormatOf(args);
+    ReportFilter filter;
+    filter.baseDate = args.isSet(QStringLiteral("date")) ? args.date(QStringLiteral("date"))
+                                                         : context.clock().today();
+    filter.name = textOf(args, QStringLiteral("name"));
+
+    Database db = openLedgerDatabase(context);
+    if (fund)
+        writeList(context.out(), format, fundPositionRows(FundPositionQuery(db).run(filter.baseDate)));
+    else if (kind == 1)
+        writeList(context.out(), format, partyReportRows(FinancingReportQuery(db).run(filter), true));
+    else
+        writeList(context.out(), format, partyReportRows(LoanReportQuery(db).run(filter), false));
+    return ExitSuccess;
+}
+
+} // namespace
+
+QList<Command> listCommands()
+{
+    const OptionSpec format = listFormatOption();
+
+    Command loans;
+    loans.name = QStringLiteral("loans");
+    loans.synopsis = QStringLiteral(
+        "[--bill TEXT] [--clerk TEXT] [--customer TEXT] [--entered-from DATE] "
+        "[--entered-to DATE] [--needs-attention] [--status open|settled|all] "
+        "[--include-given-up] [--format table|csv|json]");
+    loans.summary = QStringLiteral("贷款列表（借贷登记），新单号在前");
+    loans.details = QStringLiteral(
+        "文字条件按包含查找，撇号、%、_ 都按原样匹配；--customer 查顾客名称或拼音码。\n"
+        "--status：open 待归还（默认）、settled 已全还、all 全部。\n"
+        "--needs-attention 的提醒天数取参数设置（TQHintDays），以 --now 的日期为今天。");
+    loans.options = recordFilterOptions(QStringLiteral("customer"),
+                                        QStringLiteral("顾客名称或拼音码包含的文字"),
+                                        QStringLiteral("归还状态，默认 open"));
+    loans.options << OptionSpec{QStringLiteral("include-given-up"), QString(),
+                                QStringLiteral("含已放弃的贷款")}
+                  << format;
+    loans.run = runLoans;
+
+    Command financings;
+    financings.name = QStringLiteral("financings");
+    financings.synopsis = QStringLiteral(
+        "[--bill TEXT] [--clerk TEXT] [--provider TEXT] [--entered-from DATE] "
+        "[--entered-to DATE] [--needs-attention] [--status open|settled|all] "
+        "[--class outside|own|all] [--format table|csv|json]");
+    financings.summary = QStringLiteral("融资列表（拆借登记），新单号在前");
+    financings.details = QStringLiteral(
+        "文字条件按包含查找，撇号、%、_ 都按原样匹配；--provider 查拆借人名称或拼音码。\n"
+        "--status：open 未付完（默认）、settled 已付完、all 全部。\n"
+        "--class：outside 外拆、own 自有、all 全部（默认）。");
+    financings.options = recordFilterOptions(QStringLiteral("provider"),
+                                             QStringLiteral("拆借人名称或拼音码包含的文字"),
+                                             QStringLiteral("完成状态，默认 open"));
+    financings.options << OptionSpec{QStringLiteral("class"), QStringLiteral("outside|own|all"),
+                                     QStringLiteral("拆借类别，默认 all")}
+                       << format;
+    financings.run = runFinancings;
+
+    Command due;
+    due.name = QStringLiteral("due");
+    due.synopsis = QStringLiteral("loans|financing [--from DATE --to DATE] [--include-older] "
+                                  "[--name TEXT] [--format table|csv|json]");
+    due.summary = QStringLiteral("催款日程表（loans）或利息支付日程表（financing）");
+    due.details = QStringLiteral(
+        "loans 列出未归还和部分归还的约定（已放弃的贷款除外），financing 列出未支付的约定。\n"
+        "不给 --from、--to 时为本月（以 --now 的日期为今天）。");
+    due.options = {
+        {QStringLiteral("from"), QStringLiteral("DATE"), QStringLiteral("催款时间从（含）")},
+        {QStringLiteral("to"), QStringLiteral("DATE"), QStringLiteral("催款时间到（含）")},
+        {QStringLiteral("include-older"), QString(),
+         QStringLiteral("包含起始日期之前未归还（未支付）记录")},
+        {QStringLiteral("name"), QStringLiteral("TEXT"),
+         QStringLiteral("顾客（拆借人）名称或拼音码包含的文字")},
+        format,
+    };
+    due.maxPositionals = 1;
+    due.run = runDue;
+
+    Command calendar;
+    calendar.name = QStringLiteral("calendar");
+    calendar.synopsis = QStringLiteral("[--month YYYY-MM] [--format table|csv|json]");
+    calendar.summary = QStringLiteral("催款日程：一个月中每天需跟踪的还款");
+    calendar.details = QStringLiteral(
+        "不给 --month 时为 --now 所在的月份。table 按天列出日历格中的文字；csv 每笔约定一行；\n"
+        "json 为该月每一天（行、星期、是否今天、格中文字）及其约定。");
+    calendar.options = {
+        {QStringLiteral("month"), QStringLiteral("YYYY-MM"), QStringLiteral("月份")},
+        format,
+    };
+    calendar.run = runCalendar;
+
+    Command report;
+    report.name = QStringLiteral("report");
+    report.synopsis =
+        QStringLiteral("loan|financing|fund [--date DATE] [--name TEXT] [--format table|csv|json]");
+    report.summary = QStringLiteral("贷款日报（loan）、拆借日报（financing）或资金日报（fund）");
+    report.details = QStringLiteral(
+        "--date 为到期基准时间，默认为 --now 的日期；约定日期不晚于它的算已到期。\n"
+        "没有相应数据的合计为空（json 中为 null）。");
+    report.options = {
+        {QStringLiteral("date"), QStringLiteral("DATE"), QStringLiteral("到期基准时间")},
+        {QStringLiteral("name"), QStringLiteral("TEXT"),
+         QStringLiteral("名称或拼音码包含的文字（loan、financing）")},
+        format,
+    };
+    report.maxPositionals = 1;
+    report.run = runReport;
+
+    return {loans, financings, due, calendar, report};
+}
+
+} // namespace lend::cli
