@@ -24,8 +24,8 @@ public:
 
     struct Callbacks
     {
-        // Called once inside the run with the number of lines about to be charged, before
-        // any is changed; the window shows countMessage() here when the number is not 0.
+        // Called once inside the run with the number N of overdue lines, after they have been
+        // read and before any is changed; the window shows countMessage() here when N is not 0.
         std::function<void(int lines)> counted;
         // Called with k of N as lines are charged: on the first and the last line and at
         // most about a thousand times in between.
@@ -35,7 +35,7 @@ public:
     struct Outcome
     {
         Readiness readiness = Readiness::SwitchedOff;
-        int lines = 0; // lines charged; 0 unless the run was due
+        int lines = 0; // N, the overdue lines; 0 unless the run was due
     };
 
     OverdueInterestRun(Database &db, const Clock &clock) : m_db(db), m_clock(clock) {}

@@ -6,6 +6,10 @@ namespace {
 
 // Types follow the data model: AUTOINCREMENT keys, INTEGER, DOUBLE, DATETIME (ISO 8601 text),
 // VARCHAR(n) for bounded texts and TEXT for memos and unbounded texts.
+// Indexes of the agreement lines serve the lists on a book of millions of lines: YCGHLX rides in
+// the MainID index so a loan's overdue-interest total is read from the index alone; GHStu with
+// YDDate finds the open lines of a date range; the partial index holds only the open lines of
+// each loan in date order, so a loan's earliest open line is one index step.
 const char *const kVersion1 = R"SQL(
 CREATE TABLE TDKMain (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -175,10 +179,11 @@ CREATE TABLE TPara (
 
 CREATE UNIQUE INDEX TDKMain_BillID ON TDKMain(BillID);
 CREATE INDEX TDKMain_ClientID ON TDKMain(ClientID);
-CREATE INDEX TDKYDDetail_MainID ON TDKYDDetail(MainID);
+CREATE INDEX TDKYDDetail_MainID ON TDKYDDetail(MainID, YCGHLX);
 CREATE INDEX TDKYDDetail_BillID ON TDKYDDetail(BillID);
 CREATE INDEX TDKYDDetail_YDDate ON TDKYDDetail(YDDate);
-CREATE INDEX TDKYDDetail_GHStu ON TDKYDDetail(GHStu);
+CREATE INDEX TDKYDDetail_GHStu ON TDKYDDetail(GHStu, YDDate);
+CREATE INDEX TDKYDDetail_OpenByLoan ON TDKYDDetail(MainID, YDDate) WHERE GHStu = 0 OR GHStu = 2;
 CREATE UNIQUE INDEX TRZMain_BillID ON TRZMain(BillID);
 CREATE INDEX TRZMain_ClientID ON TRZMain(ClientID);
 CREATE INDEX TRZDetail_MainID ON TRZDetail(MainID);

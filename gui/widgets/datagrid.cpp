@@ -126,8 +126,8 @@ void DataGrid::setColumnWidth(int column, int width)
 
 void DataGrid::setRows(RowSet rows)
 {
-    m_header->setSortMarker(-1, Qt::AscendingOrder);
     m_model->setRows(std::move(rows));
+    m_header->setSortMarker(-1, Qt::AscendingOrder);
     if (m_model->shownRowCount() > 0)
         setCurrentRow(m_model->sourceRow(0));
     emit currentRowChanged(currentRow());
@@ -138,6 +138,12 @@ void DataGrid::closeRows()
     m_header->setSortMarker(-1, Qt::AscendingOrder);
     m_model->closeRows();
     emit currentRowChanged(-1);
+}
+
+void DataGrid::removeRecord(int sourceRow)
+{
+    m_model->removeRecord(sourceRow);
+    emit currentRowChanged(currentRow());
 }
 
 bool DataGrid::isQueried() const
@@ -184,6 +190,12 @@ void DataGrid::setHint(const QString &hint)
 {
     m_model->setHint(hint);
     setToolTip(hint);
+}
+
+void DataGrid::setRowBackground(std::function<QColor(const RowSet &, int)> background)
+{
+    m_model->setRowBackground(std::move(background));
+    m_view->viewport()->update();
 }
 
 void DataGrid::applyRowHeight(int pixels)

@@ -56,6 +56,8 @@ public:
     // The query failed or never ran: the list is closed and empty.
     void closeRows();
     bool isQueried() const;
+    // Takes a deleted record out of the list; the next row becomes current.
+    void removeRecord(int sourceRow);
 
     // The RowSet row of the current line, -1 when the list is empty; and a field of it.
     int currentRow() const;
@@ -63,6 +65,9 @@ public:
     void setCurrentRow(int sourceRow);
 
     void setHint(const QString &hint);
+    // Paints some records' rows, e.g. repaid agreement lines; the selected row keeps the
+    // selection colour.
+    void setRowBackground(std::function<QColor(const RowSet &rows, int sourceRow)> background);
     void setRowHeight(int pixels);
     int rowHeight() const;
     // Whether the user may drag a row's lower edge; all rows take the new height.

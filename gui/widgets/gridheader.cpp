@@ -24,8 +24,11 @@ GridHeader::GridHeader(GridModel &model, QWidget *parent)
     setSectionsMovable(false);
     setStretchLastSection(false);
     setMinimumSectionSize(8);
+    // The heading's height follows the number of title levels; the view lays itself out
+    // again on geometriesChanged.
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
         updateGeometry();
+        emit geometriesChanged();
         viewport()->update();
     });
     connect(&model, &GridModel::footersChanged, viewport(), qOverload<>(&QWidget::update));
@@ -37,6 +40,7 @@ void GridHeader::setFilterRowVisible(bool visible)
         closeFilterEditor();
     m_filterRow = visible;
     updateGeometry();
+    emit geometriesChanged();
     viewport()->update();
 }
 

@@ -179,6 +179,27 @@ void GridModel::closeRows()
     emit footersChanged();
 }
 
+void GridModel::removeRecord(int sourceRow)
+{
+    const int shown = shownRowOf(sourceRow);
+    if (shown >= 0)
+        beginRemoveRows({}, shown, shown);
+    m_rows.removeRow(sourceRow);
+    const auto renumber = [sourceRow](QList<int> &rows) {
+        rows.removeOne(sourceRow);
+        for (int &row : rows) {
+            if (row > sourceRow)
+                --row;
+        }
+    };
+    renumber(m_order);
+    renumber(m_shown);
+    updateFooters();
+    if (shown >= 0)
+        endRemoveRows();
+    emit footersChanged();
+}
+
 int GridModel::shownRowOf(int sourceRow) const
 {
     return static_cast<int>(m_shown.indexOf(sourceRow));
@@ -356,6 +377,12 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return int(alignment(index.column()) | Qt::AlignVCenter);
     case Qt::ToolTipRole:
         return m_hint.isEmpty() ? QVariant() : QVariant(m_hint);
+    case Qt::BackgroundRole: {
+        if (!m_background)
+            return {};
+        const QColor colour = m_background(m_rows, sourceRow(index.row()));
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
     default:
         return {};
     }

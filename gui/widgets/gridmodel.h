@@ -7,7 +7,10 @@
 #include "gui/widgets/rowset.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
+
+#include <functional>
 
 namespace lend {
 
@@ -26,6 +29,8 @@ public:
     void setRows(RowSet rows);
     // The list is closed: never queried, or its query failed. No rows.
     void closeRows();
+    // Takes one record out of the list, as after deleting it, without querying again.
+    void removeRecord(int sourceRow);
     bool isOpen() const { return m_open; }
     const RowSet &rows() const { return m_rows; }
 
@@ -63,6 +68,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void setHint(const QString &hint) { m_hint = hint; }
+    // The background of a record's row; an invalid colour leaves the grid's own.
+    using RowBackground = std::function<QColor(const RowSet &rows, int sourceRow)>;
+    void setRowBackground(RowBackground background) { m_background = std::move(background); }
 
 signals:
     void footersChanged();
@@ -90,6 +98,7 @@ private:
     QHash<int, Filter> m_filters;
     QList<double> m_sums;
     QString m_hint;
+    RowBackground m_background;
 };
 
 } // namespace lend

@@ -37,4 +37,9 @@ void RowSet::appendRow(QList<QVariant> values)
     m_values.append(std::move(values));
 }
 
+void RowSet::removeRow(int row)
+{
+    m_values.remove(static_cast<qsizetype>(row) * m_fields.size(), m_fields.size());
+}
+
 } // namespace lend

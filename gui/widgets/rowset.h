@@ -32,6 +32,8 @@ public:
     void reserve(int rows);
     // `values` holds one value per field, in field order; throws std::invalid_argument otherwise.
     void appendRow(QList<QVariant> values);
+    // Later rows move up by one.
+    void removeRow(int row);
 
 private:
     QStringList m_fields;

@@ -1,11 +1,19 @@
-// Saves pictures of the list grid (two-level titles, filter row, footer) to look at its
-// drawing without a display: gridshots OUT_FOLDER. Run with QT_QPA_PLATFORM=offscreen.
+// Saves pictures of the list grid (two-level titles, filter row, footer), of a printed page
+// and of the print preview window, to look at their drawing without a display:
+// gridshots OUT_FOLDER. Run with QT_QPA_PLATFORM=offscreen.
+#include "gui/printing/gridpreview.h"
+#include "gui/printing/gridprintlayout.h"
+#include "gui/printing/gridprintpainter.h"
+#include "gui/services/scriptedprompter.h"
 #include "gui/widgets/datagrid.h"
+#include "gui/widgets/gridmodel.h"
 #include "gui/widgets/sorttoggle.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 
 using namespace lend;
 
@@ -74,5 +82,31 @@ int main(int argc, char *argv[])
     grid.resize(500, 300);
     QApplication::processEvents();
     grid.grab().save(out.filePath("grid-filtered-narrow.png"));
+    grid.setFilterText(grid.findColumnByField("ClientName"), QString());
+
+    // The first and the last page of the printed list on A4 at 100 dots per inch.
+    const QPageLayout page = defaultGridPageLayout(grid.model());
+    const double dpi = 100;
+    const QSizeF inches = page.paintRect(QPageLayout::Inch).size();
+    const GridPrintLayout layout(grid.model(), QStringLiteral("禾川民间借贷管理软件"),
+                                 QSizeF(inches.width() * 96, inches.height() * 96), true);
+    for (int p : {0, layout.pageCount() - 1}) {
+        const QSizeF full = page.fullRect(QPageLayout::Inch).size() * dpi;
+        QImage image(full.toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const QRectF area(page.paintRect(QPageLayout::Inch).topLeft() * dpi, inches * dpi);
+        paintGridPage(painter, layout, p, area, dpi);
+        painter.end();
+        image.save(out.filePath(QStringLiteral("print-page%1.png").arg(p + 1)));
+    }
+
+    ScriptedPrompter prompter;
+    TfrmPreview preview(grid.model(), QStringLiteral("禾川民间借贷管理软件"), true, prompter);
+    preview.setWindowState(Qt::WindowNoState);
+    preview.resize(1000, 700);
+    preview.show();
+    QApplication::processEvents();
+    preview.grab().save(out.filePath("preview.png"));
     return 0;
 }

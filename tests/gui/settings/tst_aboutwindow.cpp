@@ -2,7 +2,7 @@
 #include "core/store/datafolder.h"
 #include "core/store/parameterstore.h"
 #include "core/store/runtimevalues.h"
-#include "gui/services/desktopopener.h"
+#include "gui/services/recordingdesktopopener.h"
 #include "gui/settings/aboutwindow.h"
 
 #include <QApplication>

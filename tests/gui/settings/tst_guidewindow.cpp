@@ -1,4 +1,4 @@
-#include "gui/services/desktopopener.h"
+#include "gui/services/recordingdesktopopener.h"
 #include "gui/services/scriptedprompter.h"
 #include "gui/settings/guidewindow.h"
 

@@ -307,9 +307,13 @@ private slots:
         LoanGrid loans;
         GridHeader *header = loans.grid.header();
         QCOMPARE(header->levelCount(), 2);
-        QCOMPARE(header->sizeHint().height(), header->lineHeight() * 3); // two titles, filters
+        QVERIFY(QTest::qWaitForWindowExposed(&loans.grid));
+        QCOMPARE(header->height(), header->lineHeight() * 3); // two titles, filters
         loans.grid.setFilterRowVisible(false);
-        QCOMPARE(header->sizeHint().height(), header->lineHeight() * 2);
+        QCOMPARE(header->height(), header->lineHeight() * 2);
+        loans.grid.setColumns({{.field = "BillID", .title = "借贷单号"}});
+        QCOMPARE(header->height(), header->lineHeight());
+        loans.grid.setColumns(sample::loanColumns());
 
         QList<int> shown;
         const QList<TitleBlock> blocks = header->shownBlocks(shown);
@@ -352,12 +356,58 @@ private slots:
         QVERIFY(loans.grid.view()->isColumnHidden(0));
     }
 
+    void hintAndRowColoursOnEveryCell()
+    {
+        LoanGrid loans;
+        loans.grid.setRows(sample::loanRows());
+        loans.grid.setHint(QStringLiteral("鼠标双击编辑/查看合同资料"));
+        loans.grid.setRowBackground([](const RowSet &rows, int row) {
+            return rows.value(row, rows.fieldIndex("LLType")).toInt() == 0 ? QColor(255, 230, 230)
+                                                                           : QColor();
+        });
+        const GridModel &model = loans.grid.model();
+        QCOMPARE(loans.grid.toolTip(), QStringLiteral("鼠标双击编辑/查看合同资料"));
+        QCOMPARE(model.index(2, 3).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("鼠标双击编辑/查看合同资料"));
+        QCOMPARE(model.index(1, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 230, 230));
+        QVERIFY(!model.index(0, 3).data(Qt::BackgroundRole).isValid());
+        loans.grid.sortByColumn(loans.grid.findColumnByField("LLType"), Qt::AscendingOrder);
+        QCOMPARE(model.index(0, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 230, 230));
+    }
+
+    void removedRecordLeavesTheListAndItsFooters()
+    {
+        LoanGrid loans;
+        loans.grid.setRows(sample::loanRows());
+        loans.grid.sortByColumn(loans.grid.findColumnByField("Total"), Qt::AscendingOrder);
+        loans.grid.setCurrentRow(1); // 李四, 5000.5, second shown
+        loans.grid.removeRecord(loans.grid.currentRow());
+        QCOMPARE(columnTexts(loans.grid, "ClientName"), (QStringList{"张三丰", "张三", "王五"}));
+        QCOMPARE(loans.grid.currentValue("ClientName").toString(), QStringLiteral("张三"));
+        QCOMPARE(footer(loans.grid, "ClientName"), QStringLiteral("3条"));
+        QCOMPARE(footer(loans.grid, "Total"), QStringLiteral("30800.3"));
+
+        // A record the filter hides goes as well.
+        loans.grid.setFilterText(loans.grid.findColumnByField("ClientName"), QStringLiteral("张"));
+        loans.grid.removeRecord(1); // 王五, fetched third, now second
+        loans.grid.setFilterText(loans.grid.findColumnByField("ClientName"), QString());
+        QCOMPARE(columnTexts(loans.grid, "ClientName"), (QStringList{"张三丰", "张三"}));
+        QCOMPARE(loans.grid.model().rows().rowCount(), 2);
+    }
+
     void rowsMustCarryEveryColumnsField()
     {
         LoanGrid loans;
         RowSet rows({"ID", "BillID"});
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, loans.grid.setRows(rows));
         QVERIFY(!loans.grid.isQueried());
+
+        // Rows already shown stay as they are.
+        loans.grid.setRows(sample::loanRows());
+        loans.grid.sortByColumn(2, Qt::AscendingOrder);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, loans.grid.setRows(rows));
+        QCOMPARE(loans.grid.model().shownRowCount(), 4);
+        QCOMPARE(loans.grid.sortColumn(), 2);
     }
 
     void doubleClickReportsTheRecord()

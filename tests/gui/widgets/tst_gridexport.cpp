@@ -1,5 +1,5 @@
 #include "core/common/date.h"
-#include "gui/services/desktopopener.h"
+#include "gui/services/recordingdesktopopener.h"
 #include "gui/services/scriptedprompter.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridexport.h"

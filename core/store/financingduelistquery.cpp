@@ -1,0 +1,61 @@
+#include "core/store/financingduelistquery.h"
+
+#include "core/store/sqlconditions.h"
+
+namespace lend {
+
+namespace {
+
+// Lines join their record on the bill number; financing has no give-up flag.
+const char *const kSelect = R"SQL(
+SELECT d.ID, d.MainID, d.BillID, p.ClientName, d.SortIdx, d.YDDate, d.BJLift, d.PayBJ,
+       d.PayLX, d.PayTotal, d.GHTotal, d.NeedGH, d.GHStu
+FROM TRZDetail d
+LEFT JOIN TRZMain r ON r.BillID = d.BillID
+LEFT JOIN TProvider p ON p.ID = r.ClientID
+WHERE d.GHStu = 0 AND d.YDDate < ?)SQL";
+
+FinancingDueRow readRow(const Statement &st)
+{
+    FinancingDueRow row;
+    row.id = st.integer(0);
+    row.mainId = st.integer(1);
+    row.billId = st.text(2);
+    row.clientName = st.text(3);
+    row.sortIdx = static_cast<int>(st.integer(4));
+    row.ydDate = st.dateTime(5);
+    row.bjLift = st.real(6);
+    row.payBJ = st.real(7);
+    row.payLX = st.real(8);
+    row.payTotal = st.real(9);
+    row.ghTotal = st.real(10);
+    row.needGH = st.real(11);
+    row.ghStu = static_cast<int>(st.integer(12));
+    return row;
+}
+
+} // namespace
+
+std::vector<FinancingDueRow> FinancingDueListQuery::run(const DueListFilter &filter) const
+{
+    SqlConditions conditions;
+    if (!filter.includeOlder)
+        conditions.add(QStringLiteral("d.YDDate >= ?"), {filter.range.from.toIso()});
+    if (!filter.name.isEmpty()) {
+        const QString escape = QString::fromLatin1(kLikeEscape);
+        const QString pattern = containsPattern(filter.name);
+        conditions.add(QStringLiteral("p.ClientName LIKE ?") + escape +
+                           QStringLiteral(" OR p.ClientCode LIKE ?") + escape,
+                       {pattern, pattern});
+    }
+    Statement st = m_db.prepare(QString::fromUtf8(kSelect) + conditions.andClause() +
+                                QStringLiteral(" ORDER BY d.YDDate, d.ID"));
+    st.bind(1, filter.endExclusive().toIso());
+    conditions.bind(st, 2);
+    std::vector<FinancingDueRow> rows;
+    while (st.step())
+        rows.push_back(readRow(st));
+    return rows;
+}
+
+} // namespace lend

@@ -1,0 +1,76 @@
+#include "core/store/financingreportquery.h"
+
+#include "core/store/columnvalues.h"
+#include "core/store/reportbook.h"
+#include "core/store/sqlconditions.h"
+
+namespace lend {
+
+namespace {
+
+// A payment line counts whole by its state.
+void addLine(ReportRow &row, const ReportLine &line)
+{
+    if (line.payBJ) {
+        const double principal = *line.payBJ;
+        if (line.isDue())
+            addTo(row.dqBJ, principal);
+        if (line.isTouched())
+            addTo(row.dqGHBJ, principal);
+        if (line.isDue() && line.isNotSettled())
+            addTo(row.dqDGHBJ, principal);
+        if (line.isNotYetDue() && line.isNotSettled())
+            addTo(row.bjLift, principal);
+    }
+    if (line.payLX) {
+        const double interest = *line.payLX;
+        addTo(row.lxTotal, interest);
+        if (line.isDue())
+            addTo(row.dqLX, interest);
+        if (line.isTouched())
+            addTo(row.dqGHLX, interest);
+        if (line.isDue() && line.isNotSettled())
+            addTo(row.dqDGHLX, interest);
+        if (line.isNotYetDue() && line.isNotSettled())
+            addTo(row.lxLift, interest);
+    }
+}
+
+} // namespace
+
+std::vector<ReportRow> FinancingReportQuery::run(const ReportFilter &filter) const
+{
+    SqlConditions providers;
+    if (!filter.name.isEmpty()) {
+        const QString escape = QString::fromLatin1(kLikeEscape);
+        const QString pattern = containsPattern(filter.name);
+        providers.add(QStringLiteral("ClientName LIKE ?") + escape +
+                          QStringLiteral(" OR ClientCode LIKE ?") + escape,
+                      {pattern, pattern});
+    }
+
+    ReportBook book;
+    Statement parties =
+        m_db.prepare(QStringLiteral("SELECT ID, ClientName FROM TProvider") +
+                     providers.whereClause() + QStringLiteral(" ORDER BY ClientName"));
+    providers.bind(parties);
+    book.readParties(parties);
+
+    Statement records = m_db.prepare(QStringLiteral("SELECT ID, ClientID, Total FROM TRZMain"));
+    book.readRecords(records);
+
+    // Lines are matched to their record by MainID, which the financing editor keeps equal to
+    // the record of its bill number.
+    Statement lines = m_db.prepare(
+        QStringLiteral("SELECT MainID, YDDate < ?, GHStu, PayBJ, PayLX FROM TRZDetail"));
+    lines.bind(1, filter.baseDate.addDays(1).toIso());
+    while (lines.step()) {
+        ReportRow *row = book.rowOfRecord(lines.integer(0));
+        if (!row)
+            continue;
+        addLine(*row, ReportLine::read(lines, 1));
+    }
+    return book.takeSortedByPrincipal();
+}
+
+} // namespace lend

@@ -1,0 +1,105 @@
+#include "core/store/fundpositionquery.h"
+
+#include "core/store/columnvalues.h"
+
+#include <array>
+
+namespace lend {
+
+namespace {
+
+// One pass over each table; ?1 is the day after the base date, so "due" is YDDate < ?1 and
+// "not yet due" YDDate >= ?1. The 18 values come in DataType order.
+const char *const kSelect = R"SQL(
+SELECT f.Own, f.Borrowed, k.Total,
+       l.DueBJ, l.RepaidBJ, l.DueOpenBJ, l.NotDueBJ,
+       l.TotalLX, l.DueLX, l.RepaidLX, l.DueOpenLX, l.NotDueLX,
+       f.Total, z.PaidBJ, z.OpenBJ, z.TotalLX, z.PaidLX, z.OpenLX
+FROM (SELECT sum(CASE WHEN p.MainType = 1 THEN r.Total END) AS Own,
+             sum(CASE WHEN p.MainType <> 1 THEN r.Total END) AS Borrowed,
+             sum(r.Total) AS Total
+      FROM TRZMain r LEFT JOIN TProvider p ON p.ID = r.ClientID) f,
+     (SELECT sum(Total) AS Total FROM TDKMain) k,
+     (SELECT sum(CASE WHEN YDDate < ?1 THEN PayBJ END) AS DueBJ,
+             sum(ifnull(GHBJ, 0)) AS RepaidBJ,
+             sum(CASE WHEN YDDate < ?1 AND GHStu <> 1 THEN PayBJ - ifnull(GHBJ, 0) END)
+                 AS DueOpenBJ,
+             sum(CASE WHEN YDDate >= ?1 THEN PayBJ - ifnull(GHBJ, 0) END) AS NotDueBJ,
+             sum(PayLX) AS TotalLX,
+             sum(CASE WHEN YDDate < ?1 AND GHStu <> 0 THEN PayLX END) AS DueLX,
+             sum(CASE WHEN GHStu <> 0 THEN ifnull(GHLX, 0) END) AS RepaidLX,
+             sum(CASE WHEN YDDate < ?1 AND GHStu <> 1 THEN PayLX - ifnull(GHLX, 0) END)
+                 AS DueOpenLX,
+             sum(CASE WHEN YDDate >= ?1 THEN PayLX - ifnull(GHLX, 0) END) AS NotDueLX
+      FROM TDKYDDetail) l,
+     (SELECT sum(CASE WHEN GHStu = 1 THEN PayBJ END) AS PaidBJ,
+             sum(CASE WHEN GHStu <> 1 THEN PayBJ END) AS OpenBJ,
+             sum(PayLX) AS TotalLX,
+             sum(CASE WHEN GHStu = 1 THEN PayLX END) AS PaidLX,
+             sum(CASE WHEN GHStu <> 1 THEN PayLX END) AS OpenLX
+      FROM TRZDetail) z)SQL";
+
+constexpr int kRowCount = 18;
+
+const std::array<const char *, kRowCount> kCaptions = {
+    "自有资金",
+    "拆借资金",
+    "本金总额\t",
+    "到期本金\t",
+    "  （1）到期已收回本金\t",
+    "  （2）到期未收回本金\t",
+    "本金余额\t",
+    "利息总额\t",
+    "到期利息\t",
+    "  （1）到期已收回利息\t",
+    "  （2）到期未收回利息\t",
+    "利息余额\t",
+    "拆借资金总额\t",
+    "已偿还资金\t",
+    "拆借资金余额\t",
+    "拆借利息总额\t",
+    "已偿还利息\t",
+    "拆借利息余额\t",
+};
+
+int ywTypeOf(int dataType)
+{
+    if (dataType < 2)
+        return 0;
+    return dataType < 12 ? 1 : 2;
+}
+
+QString ywTypeCaption(int ywType)
+{
+    switch (ywType) {
+    case 0:
+        return QStringLiteral("一：投入资金");
+    case 1:
+        return QStringLiteral("二：外放贷款");
+    default:
+        return QStringLiteral("三：拆借资金");
+    }
+}
+
+} // namespace
+
+std::vector<FundPositionRow> FundPositionQuery::run(Date baseDate) const
+{
+    Statement st = m_db.prepare(QString::fromUtf8(kSelect));
+    st.bind(1, baseDate.addDays(1).toIso());
+    std::vector<FundPositionRow> rows;
+    const bool hasValues = st.step();
+    for (int dataType = 0; dataType < kRowCount; ++dataType) {
+        FundPositionRow row;
+        row.dataType = dataType;
+        row.ywType = ywTypeOf(dataType);
+        row.ywTypeCaption = ywTypeCaption(row.ywType);
+        row.caption = QString::fromUtf8(kCaptions[dataType]);
+        if (hasValues)
+            row.data = st.optionalReal(dataType);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace lend

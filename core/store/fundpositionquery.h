@@ -1,0 +1,37 @@
+// The fund position "资金日报": 18 totals of the whole business as of a base date, in three
+// groups: funds put in, loans made out, funds borrowed. A sum over no rows is empty (a blank
+// cell).
+#pragma once
+
+#include "core/common/date.h"
+#include "core/store/database.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace lend {
+
+struct FundPositionRow
+{
+    int ywType = 0;        // 0 funds put in, 1 loans made out, 2 funds borrowed
+    int dataType = 0;      // 0 to 17, the row's position
+    QString ywTypeCaption; // "一：投入资金", "二：外放贷款", "三：拆借资金"
+    QString caption;       // "数据说明"; from DataType 2 on it ends with a tab
+    std::optional<double> data;
+};
+
+class FundPositionQuery
+{
+public:
+    explicit FundPositionQuery(Database &db) : m_db(db) {}
+
+    // The 18 rows in DataType order. Repaid loan amounts count through GHBJ and GHLX, an empty
+    // one as 0.
+    std::vector<FundPositionRow> run(Date baseDate) const;
+
+private:
+    Database &m_db;
+};
+
+} // namespace lend

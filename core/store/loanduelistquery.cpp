@@ -1,0 +1,70 @@
+#include "core/store/loanduelistquery.h"
+
+#include "core/store/sqlconditions.h"
+
+namespace lend {
+
+namespace {
+
+// Lines join their loan on the bill number. A line whose loan is given up (SZStu 1) is left
+// out; a line without a loan row stays, with an empty name. The (GHStu, YDDate) index reads
+// only the open lines of the range.
+const char *const kSelect = R"SQL(
+SELECT d.ID, d.MainID, d.BillID, b.Name, d.SortIdx, d.YDDate, d.BJLift, d.PayBJ, d.PayLX,
+       d.PayTotal, d.GHTotal, d.NeedGH, d.GHStu, d.YCGHLX, d.YCGHLXGHStu, d.RecentTZDate,
+       d.RecentTZDesp, d.GHBJ, d.GHLX
+FROM TDKYDDetail d
+LEFT JOIN TDKMain m ON m.BillID = d.BillID
+LEFT JOIN TBuy b ON b.ID = m.ClientID
+WHERE (d.GHStu = 0 OR d.GHStu = 2) AND d.YDDate < ? AND ifnull(m.SZStu, 0) <> 1)SQL";
+
+LoanDueRow readRow(const Statement &st)
+{
+    LoanDueRow row;
+    row.id = st.integer(0);
+    row.mainId = st.integer(1);
+    row.billId = st.text(2);
+    row.clientName = st.text(3);
+    row.sortIdx = static_cast<int>(st.integer(4));
+    row.ydDate = st.dateTime(5);
+    row.bjLift = st.real(6);
+    row.payBJ = st.real(7);
+    row.payLX = st.real(8);
+    row.payTotal = st.real(9);
+    row.ghTotal = st.real(10);
+    row.needGH = st.real(11);
+    row.ghStu = static_cast<int>(st.integer(12));
+    row.ycghlx = st.real(13);
+    row.ycghlxGHStu = static_cast<int>(st.integer(14));
+    row.recentTZDate = st.dateTime(15);
+    row.recentTZDesp = st.text(16);
+    row.ghBJ = st.real(17);
+    row.ghLX = st.real(18);
+    return row;
+}
+
+} // namespace
+
+std::vector<LoanDueRow> LoanDueListQuery::run(const DueListFilter &filter) const
+{
+    SqlConditions conditions;
+    if (!filter.includeOlder)
+        conditions.add(QStringLiteral("d.YDDate >= ?"), {filter.range.from.toIso()});
+    if (!filter.name.isEmpty()) {
+        const QString escape = QString::fromLatin1(kLikeEscape);
+        const QString pattern = containsPattern(filter.name);
+        conditions.add(QStringLiteral("b.Name LIKE ?") + escape +
+                           QStringLiteral(" OR b.Code LIKE ?") + escape,
+                       {pattern, pattern});
+    }
+    Statement st = m_db.prepare(QString::fromUtf8(kSelect) + conditions.andClause() +
+                                QStringLiteral(" ORDER BY d.YDDate, d.ID"));
+    st.bind(1, filter.endExclusive().toIso());
+    conditions.bind(st, 2);
+    std::vector<LoanDueRow> rows;
+    while (st.step())
+        rows.push_back(readRow(st));
+    return rows;
+}
+
+} // namespace lend

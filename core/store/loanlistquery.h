@@ -1,0 +1,91 @@
+// The loan list of the main window: one row per loan with its customer's contact columns and
+// its earliest open agreement line, filtered by the boxes above the list, newest bill first.
+#pragma once
+
+#include "core/common/clock.h"
+#include "core/store/database.h"
+#include "core/store/daterange.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace lend {
+
+// The status box: "待归还" (FinStu 0), "已全还" (FinStu 1), "全部" (no condition).
+enum class LoanStatusFilter { Open = 0, Repaid = 1, All = 2 };
+
+struct LoanListFilter
+{
+    QString billId;   // part of the bill number
+    QString clerk;    // part of the clerk in charge (YWJB)
+    QString customer; // part of the customer's name or pinyin code
+    // "登记时间": entry dates (OcrDate) within the range; none while the box is unticked.
+    std::optional<DateRange> entryDates;
+    // "需立即处理": loans with a line not repaid at all (GHStu 0) due before today + hintDays,
+    // overdue lines included.
+    bool needsAttention = false;
+    int hintDays = 0; // the reminder lead time, TPara.TQHintDays
+    LoanStatusFilter status = LoanStatusFilter::Open;
+    bool includeGivenUp = false; // "含已放弃"
+
+    // "需立即处理" takes over the date and status boxes: the entry dates are dropped and the
+    // status becomes "待归还". The window shows the filter this returns; the query runs it.
+    LoanListFilter withNeedsAttentionApplied() const;
+};
+
+struct LoanListRow
+{
+    qint64 id = 0;
+    QString billId;
+    qint64 clientId = 0;
+    QString clientName;
+    std::optional<DateTime> jdStart;
+    std::optional<DateTime> jdEnd;
+    double total = 0;
+    int llType = 0;
+    double llRate = 0;
+    int jdStyle = 0;
+    double yingHTotal = 0;
+    double yiHTotal = 0;
+    double dhTotal = 0; // still owed: YingHTotal - YiHTotal
+    // The earliest open line (not repaid or partly repaid), empty when the loan has none: its
+    // date, the amount still owed on it (PayTotal - GHTotal) and its overdue-interest state.
+    std::optional<DateTime> ydDate;
+    std::optional<double> payTotal;
+    std::optional<int> ycghlxGHStu;
+    int finStu = 0;
+    std::optional<double> ycghlxTotal; // Sum(YCGHLX) of all lines; empty for a loan without lines
+    double ml = 0;
+    double mlFin = 0;
+    int salerId = 0;
+    QString linkName;
+    QString tel;
+    QString mobil;
+    QString address;
+    QString useFor;
+    QString zjCode;
+    QString industry;
+    QString clientType;
+    QString mortgageAssets;
+    QString xyxt;
+    std::optional<DateTime> ocrDate;
+    QString ywjb;
+    QString desp;
+    int szStu = 0;
+};
+
+class LoanListQuery
+{
+public:
+    // `clock` gives "today" for "需立即处理".
+    LoanListQuery(Database &db, const Clock &clock) : m_db(db), m_clock(clock) {}
+
+    std::vector<LoanListRow> run(const LoanListFilter &filter) const;
+
+private:
+    Database &m_db;
+    const Clock &m_clock;
+};
+
+} // namespace lend

@@ -1,0 +1,65 @@
+#include "core/store/reportbook.h"
+
+#include "core/store/columnvalues.h"
+
+#include <algorithm>
+
+namespace lend {
+
+ReportLine ReportLine::read(const Statement &statement, int first)
+{
+    ReportLine line;
+    if (!statement.isNull(first))
+        line.due = statement.integer(first) != 0;
+    line.state = optionalInt(statement, first + 1);
+    line.payBJ = statement.optionalReal(first + 2);
+    line.payLX = statement.optionalReal(first + 3);
+    return line;
+}
+
+void ReportBook::readParties(Statement &parties)
+{
+    while (parties.step()) {
+        ReportRow row;
+        row.id = parties.integer(0);
+        row.name = parties.text(1);
+        m_rowOfParty.insert(row.id, static_cast<qsizetype>(m_rows.size()));
+        m_rows.push_back(std::move(row));
+    }
+}
+
+void ReportBook::readRecords(Statement &records)
+{
+    while (records.step()) {
+        const auto party = m_rowOfParty.constFind(records.integer(1));
+        if (party == m_rowOfParty.constEnd())
+            continue;
+        m_rowOfRecord.insert(records.integer(0), *party);
+        if (!records.isNull(2))
+            addTo(m_rows[*party].bjTotal, records.real(2));
+    }
+}
+
+ReportRow *ReportBook::rowOfRecord(qint64 recordId)
+{
+    if (recordId != m_lastRecord) {
+        m_lastRecord = recordId;
+        const auto row = m_rowOfRecord.constFind(recordId);
+        m_lastRow = row == m_rowOfRecord.constEnd() ? nullptr : &m_rows[*row];
+    }
+    return m_lastRow;
+}
+
+std::vector<ReportRow> ReportBook::takeSortedByPrincipal()
+{
+    m_lastRow = nullptr;
+    m_lastRecord = -1;
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const ReportRow &a, const ReportRow &b) {
+        if (!b.bjTotal)
+            return a.bjTotal.has_value();
+        return a.bjTotal && *a.bjTotal > *b.bjTotal;
+    });
+    return std::move(m_rows);
+}
+
+} // namespace lend

@@ -1,0 +1,291 @@
+#include "core/store/clerklistquery.h"
+#include "core/store/loanlistquery.h"
+#include "testbook.h"
+
+#include <QTest>
+#include <memory>
+
+using namespace lend;
+using namespace lend::test;
+
+Q_DECLARE_METATYPE(lend::LoanListFilter)
+
+namespace {
+
+Date day(int y, int m, int d)
+{
+    return *Date::fromYmd(y, m, d);
+}
+
+QStringList billsOf(const std::vector<LoanListRow> &rows)
+{
+    QStringList bills;
+    for (const LoanListRow &row : rows)
+        bills.append(row.billId);
+    return bills;
+}
+
+const LoanListRow *rowOf(const std::vector<LoanListRow> &rows, const QString &billId)
+{
+    for (const LoanListRow &row : rows)
+        if (row.billId == billId)
+            return &row;
+    return nullptr;
+}
+
+LoanListFilter allLoans()
+{
+    LoanListFilter filter;
+    filter.status = LoanStatusFilter::All;
+    filter.includeGivenUp = true;
+    return filter;
+}
+
+} // namespace
+
+class TestLoanListQuery : public QObject
+{
+    Q_OBJECT
+
+    // Today is 2024-06-15; the book is read only, so one serves every test.
+    FixedClock m_clock{DateTime(day(2024, 6, 15))};
+    std::unique_ptr<TestBook> m_book;
+
+private slots:
+    void initTestCase()
+    {
+        m_book = std::make_unique<TestBook>();
+        QVERIFY(m_book->isValid());
+        TestBook &book = *m_book;
+        const qint64 zhang = book.add(Customer{.name = "张三",
+                                               .linkName = "张太太",
+                                               .tel = "0571-1234567",
+                                               .mobile = "13800000001",
+                                               .address = "杭州市"});
+        const qint64 obrien = book.add(Customer{.name = "O'Brien 100%", .code = "OB"});
+        const qint64 li = book.add(Customer{.name = "李四"});
+        book.add(Customer{.name = "王五"});
+
+        // Partly repaid: the earliest open line is the partly repaid one of 06-20.
+        const qint64 first = book.add(Loan{.billId = "D202401010001",
+                                           .client = zhang,
+                                           .ocrDate = "2024-01-01 09:00:00",
+                                           .total = 3000,
+                                           .ywjb = "O'Neil",
+                                           .yingHTotal = 3300,
+                                           .yiHTotal = 1100});
+        book.add(LoanLine{.loan = first,
+                          .sortIdx = 1,
+                          .ydDate = "2024-02-01",
+                          .payBJ = 1000,
+                          .payLX = 100,
+                          .ghStu = 1,
+                          .ghTotal = 1100,
+                          .ghBJ = 1000,
+                          .ghLX = 100,
+                          .ycghlx = 12.5,
+                          .ycghlxGHStu = 1});
+        book.add(LoanLine{.loan = first,
+                          .sortIdx = 2,
+                          .ydDate = "2024-06-20",
+                          .payBJ = 1000,
+                          .payLX = 100,
+                          .ghStu = 2,
+                          .ghTotal = 300,
+                          .ghBJ = 200,
+                          .ghLX = 100,
+                          .ycghlx = 7.5});
+        book.add(LoanLine{
+            .loan = first, .sortIdx = 3, .ydDate = "2024-07-01", .payBJ = 1000, .payLX = 100});
+
+        // Overdue and unpaid: needs attention. Two open lines on one day: the first entered
+        // counts as the earliest.
+        const qint64 second = book.add(Loan{.billId = "D202403150001",
+                                            .client = obrien,
+                                            .ocrDate = "2024-03-15 18:30:00",
+                                            .total = 500,
+                                            .ywjb = "小王"});
+        book.add(LoanLine{
+            .loan = second, .sortIdx = 1, .ydDate = "2024-06-10", .payBJ = 200, .payLX = 10});
+        book.add(LoanLine{
+            .loan = second, .sortIdx = 2, .ydDate = "2024-06-10", .payBJ = 300, .payLX = 20});
+
+        const qint64 repaid = book.add(Loan{.billId = "D202405010001",
+                                            .client = li,
+                                            .ocrDate = "2024-05-01",
+                                            .total = 100,
+                                            .ywjb = "小王",
+                                            .finStu = 1});
+        book.add(LoanLine{.loan = repaid,
+                          .ydDate = "2024-05-20",
+                          .payBJ = 100,
+                          .payLX = 5,
+                          .ghStu = 1,
+                          .ghTotal = 105,
+                          .ghBJ = 100,
+                          .ghLX = 5});
+
+        // Given up, with an unpaid line nine days ahead.
+        const qint64 givenUp = book.add(Loan{.billId = "D202405020001",
+                                             .client = li,
+                                             .ocrDate = "2024-05-02",
+                                             .total = 800,
+                                             .szStu = 1});
+        book.add(LoanLine{.loan = givenUp, .ydDate = "2024-06-24", .payBJ = 800, .payLX = 40});
+
+        // As the editor saves it: no give-up flag written, no lines yet.
+        book.add(Loan{.billId = "D202406010001",
+                      .client = zhang,
+                      .ocrDate = "2024-06-01 10:00:00",
+                      .total = 1000,
+                      .szStu = std::nullopt});
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<LoanListFilter>("filter");
+        QTest::addColumn<QStringList>("bills");
+
+        const QStringList open = {QStringLiteral("D202406010001"), QStringLiteral("D202403150001"),
+                                  QStringLiteral("D202401010001")};
+        QTest::newRow("start: open loans not given up, newest first") << LoanListFilter{} << open;
+
+        LoanListFilter f = LoanListFilter{};
+        f.status = LoanStatusFilter::All;
+        QTest::newRow("all states")
+            << f << QStringList{"D202406010001", "D202405010001", "D202403150001", "D202401010001"};
+        f.status = LoanStatusFilter::Repaid;
+        QTest::newRow("repaid") << f << QStringList{"D202405010001"};
+        QTest::newRow("given up included")
+            << allLoans()
+            << QStringList{"D202406010001", "D202405020001", "D202405010001", "D202403150001",
+                           "D202401010001"};
+
+        f = allLoans();
+        f.billId = "0315";
+        QTest::newRow("bill number part") << f << QStringList{"D202403150001"};
+        f.billId = "%";
+        QTest::newRow("percent in bill number is literal") << f << QStringList{};
+        f.billId = "D2024_3";
+        QTest::newRow("underscore is literal") << f << QStringList{};
+
+        f = allLoans();
+        f.customer = "张";
+        QTest::newRow("customer name part") << f << QStringList{"D202406010001", "D202401010001"};
+        f.customer = "zs";
+        QTest::newRow("pinyin code, any case")
+            << f << QStringList{"D202406010001", "D202401010001"};
+        f.customer = "O'Brien";
+        QTest::newRow("apostrophe in name") << f << QStringList{"D202403150001"};
+        f.customer = "100%";
+        QTest::newRow("percent in name") << f << QStringList{"D202403150001"};
+        f.customer = "1%0";
+        QTest::newRow("percent is no wildcard") << f << QStringList{};
+
+        f = allLoans();
+        f.clerk = "O'Neil";
+        QTest::newRow("apostrophe in clerk") << f << QStringList{"D202401010001"};
+        f.clerk = "王";
+        QTest::newRow("clerk part") << f << QStringList{"D202405010001", "D202403150001"};
+
+        f = allLoans();
+        f.entryDates = DateRange{day(2024, 3, 15), day(2024, 3, 15)};
+        QTest::newRow("entry date range: end day included with its hours")
+            << f << QStringList{"D202403150001"};
+        f.entryDates = DateRange{day(2024, 3, 16), day(2024, 5, 1)};
+        QTest::newRow("entry date range") << f << QStringList{"D202405010001"};
+        f.status = LoanStatusFilter::Open;
+        QTest::newRow("entry date range and status") << f << QStringList{};
+
+        // 需立即处理 drops the date range and the status box's "全部".
+        f = LoanListFilter{};
+        f.needsAttention = true;
+        f.hintDays = 10;
+        f.entryDates = DateRange{day(2023, 1, 1), day(2023, 1, 31)};
+        f.status = LoanStatusFilter::All;
+        QTest::newRow("needs attention: overdue unpaid line") << f << QStringList{"D202403150001"};
+        f.includeGivenUp = true;
+        QTest::newRow("needs attention: line within the lead time")
+            << f << QStringList{"D202405020001", "D202403150001"};
+        f.hintDays = 9;
+        QTest::newRow("needs attention: line on the last day is outside")
+            << f << QStringList{"D202403150001"};
+        f.hintDays = 0;
+        QTest::newRow("needs attention without lead time") << f << QStringList{"D202403150001"};
+    }
+    void filters()
+    {
+        QFETCH(LoanListFilter, filter);
+        QFETCH(QStringList, bills);
+        QCOMPARE(billsOf(LoanListQuery(m_book->db(), m_clock).run(filter)), bills);
+    }
+
+    void needsAttentionOverridesDateAndStatus()
+    {
+        LoanListFilter filter;
+        filter.entryDates = DateRange{day(2024, 1, 1), day(2024, 1, 31)};
+        filter.status = LoanStatusFilter::All;
+        const LoanListFilter untouched = filter.withNeedsAttentionApplied();
+        QVERIFY(untouched.entryDates.has_value());
+        QCOMPARE(untouched.status, LoanStatusFilter::All);
+
+        filter.needsAttention = true;
+        const LoanListFilter applied = filter.withNeedsAttentionApplied();
+        QVERIFY(!applied.entryDates.has_value());
+        QCOMPARE(applied.status, LoanStatusFilter::Open);
+        QVERIFY(applied.needsAttention);
+    }
+
+    void earliestOpenLineAndCustomerColumns()
+    {
+        const auto rows = LoanListQuery(m_book->db(), m_clock).run(allLoans());
+
+        const LoanListRow *partly = rowOf(rows, QStringLiteral("D202401010001"));
+        QVERIFY(partly);
+        QCOMPARE(partly->clientName, QStringLiteral("张三"));
+        QCOMPARE(partly->linkName, QStringLiteral("张太太"));
+        QCOMPARE(partly->tel, QStringLiteral("0571-1234567"));
+        QCOMPARE(partly->mobil, QStringLiteral("13800000001"));
+        QCOMPARE(partly->address, QStringLiteral("杭州市"));
+        QCOMPARE(partly->ywjb, QStringLiteral("O'Neil"));
+        QCOMPARE(partly->ydDate, std::optional(DateTime(day(2024, 6, 20))));
+        QCOMPARE(partly->payTotal, std::optional(1100.0 - 300.0));
+        QCOMPARE(partly->ycghlxGHStu, std::optional(0));
+        QCOMPARE(partly->ycghlxTotal, std::optional(20.0));
+        QCOMPARE(partly->dhTotal, 2200.0);
+        QCOMPARE(partly->ocrDate, DateTime::parseIso(QStringLiteral("2024-01-01 09:00:00")));
+
+        const LoanListRow *sameDay = rowOf(rows, QStringLiteral("D202403150001"));
+        QVERIFY(sameDay);
+        QCOMPARE(sameDay->ydDate, std::optional(DateTime(day(2024, 6, 10))));
+        QCOMPARE(sameDay->payTotal, std::optional(210.0));
+
+        const LoanListRow *repaid = rowOf(rows, QStringLiteral("D202405010001"));
+        QVERIFY(repaid);
+        QVERIFY(!repaid->ydDate);
+        QVERIFY(!repaid->payTotal);
+        QVERIFY(!repaid->ycghlxGHStu);
+        QCOMPARE(repaid->ycghlxTotal, std::optional(0.0));
+        QCOMPARE(repaid->finStu, 1);
+
+        const LoanListRow *noLines = rowOf(rows, QStringLiteral("D202406010001"));
+        QVERIFY(noLines);
+        QVERIFY(!noLines->ycghlxTotal);
+        QVERIFY(!noLines->ydDate);
+        QCOMPARE(noLines->szStu, 0);
+
+        const LoanListRow *givenUp = rowOf(rows, QStringLiteral("D202405020001"));
+        QVERIFY(givenUp);
+        QCOMPARE(givenUp->szStu, 1);
+    }
+
+    void clerksOnceEachInOrder()
+    {
+        QCOMPARE(ClerkListQuery(m_book->db()).loanClerks(),
+                 (QStringList{QStringLiteral("O'Neil"), QStringLiteral("小王")}));
+        QCOMPARE(ClerkListQuery(m_book->db()).financingClerks(), QStringList{});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLoanListQuery)
+#include "tst_loanlistquery.moc"

@@ -1,0 +1,129 @@
+// A small book for store tests: a fresh program folder with a real encrypted database, and
+// one-line inserts of customers, providers, loans, financing records and their lines with
+// plain INSERT statements. Every field has a default, so a test names only the fields that
+// matter to it; those left out take the values the editors write for a new record.
+#pragma once
+
+#include "core/store/database.h"
+
+#include <QHash>
+#include <QString>
+#include <QTemporaryDir>
+#include <optional>
+
+namespace lend::test {
+
+struct Customer
+{
+    QString name{};
+    QString code{}; // pinyin initials of the name when left empty
+    QString linkName{};
+    QString tel{};
+    QString mobile{};
+    QString address{};
+};
+
+struct Provider
+{
+    QString name{};
+    QString code{};   // pinyin initials of the name when left empty
+    int mainType = 0; // 0 "外拆", 1 "自有"
+    QString linkName{};
+    QString tel{};
+    QString mobile{};
+    QString address{};
+};
+
+struct Loan
+{
+    QString billId{};
+    qint64 client = 0;
+    QString ocrDate = QStringLiteral("2024-01-01 09:00:00");
+    QString jdStart = QStringLiteral("2024-01-01");
+    QString jdEnd = QStringLiteral("2024-12-31");
+    double total = 0;
+    int llType = 1;
+    double llRate = 1.5;
+    QString ywjb{};
+    double yingHTotal = 0;
+    double yiHTotal = 0;
+    int finStu = 0;
+    std::optional<int> szStu = 0; // empty as a loan the editor has saved, which never writes it
+    double ml = 0;
+    double mlFin = 0;
+    QString useFor{};
+    QString desp{};
+};
+
+struct LoanLine
+{
+    qint64 loan = 0; // the loan's ID; the bill number is copied from it
+    int sortIdx = 1;
+    QString ydDate{};
+    double payBJ = 0;
+    double payLX = 0;
+    int ghStu = 0;
+    // Repaid amounts; empty as on a line never repaid.
+    std::optional<double> ghTotal{};
+    std::optional<double> ghBJ{};
+    std::optional<double> ghLX{};
+    double bjLift = 0;
+    double ycghlx = 0;
+    int ycghlxGHStu = 0;
+    QString recentTZDate{};
+    QString recentTZDesp{};
+};
+
+struct Financing
+{
+    QString billId{};
+    qint64 provider = 0;
+    QString ocrDate = QStringLiteral("2024-01-01 09:00:00");
+    QString rzStart = QStringLiteral("2024-01-01");
+    QString rzEnd = QStringLiteral("2024-12-31");
+    double total = 0;
+    double yiHTotal = 0;
+    int llType = 1;
+    double llRate = 1.0;
+    int finStu = 0;
+    QString ywjb{};
+    QString desp{};
+};
+
+struct FinancingLine
+{
+    qint64 financing = 0; // the record's ID; the bill number is copied from it
+    int sortIdx = 1;
+    QString ydDate{};
+    double payBJ = 0;
+    double payLX = 0;
+    int ghStu = 0;
+    double ghTotal = 0;
+    double bjLift = 0;
+};
+
+class TestBook
+{
+public:
+    TestBook();
+    TestBook(const TestBook &) = delete;
+    TestBook &operator=(const TestBook &) = delete;
+
+    bool isValid() const { return m_db.has_value(); }
+    Database &db() { return *m_db; }
+
+    qint64 add(const Customer &customer);
+    qint64 add(const Provider &provider);
+    qint64 add(const Loan &loan);
+    qint64 add(const LoanLine &line);
+    qint64 add(const Financing &financing);
+    qint64 add(const FinancingLine &line);
+
+private:
+    QTemporaryDir m_dir;
+    std::optional<Database> m_db;
+    QHash<qint64, QString> m_loanBills;
+    QHash<qint64, QString> m_financingBills;
+};
+
+} // namespace lend::test
