@@ -121,7 +121,8 @@ TfrmAbout::TfrmAbout(const RunTimeValues &values, Database *database, DesktopOpe
 
 QLabel *TfrmAbout::makerLine(const QString &text, const QString &name)
 {
-    auto *label = new ClickableLabel(text, [this] { m_opener.openUrl(m_webSite); }, this);
+    auto *label = new ClickableLabel(
+        text, [this] { m_opener.openUrl(m_webSite); }, this);
     label->setObjectName(name);
     label->setToolTip(m_webSite);
     return label;

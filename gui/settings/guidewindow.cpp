@@ -13,8 +13,7 @@
 namespace lend {
 
 TfrmGuide::TfrmGuide(const QString &programPath, QWidget *parent)
-    : QDialog(parent),
-      m_picture(QDir(programPath).filePath(QStringLiteral("RPT/Guide.bmp")))
+    : QDialog(parent), m_picture(QDir(programPath).filePath(QStringLiteral("RPT/Guide.bmp")))
 {
     setWindowTitle(QStringLiteral("向导图"));
     setFixedSize(kClientSize);

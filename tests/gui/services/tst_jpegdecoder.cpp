@@ -85,9 +85,9 @@ private slots:
         QVERIFY2(decoded.ok(), qPrintable(decoded.error));
         QCOMPARE(decoded.image.size(), source.size());
         for (const QPoint p : {QPoint(2, 2), QPoint(source.width() - 3, source.height() - 3)})
-            QVERIFY2(near(decoded.image.pixel(p), source.pixel(p)),
-                     qPrintable(describe(decoded.image.pixel(p)) + " for " +
-                                describe(source.pixel(p))));
+            QVERIFY2(
+                near(decoded.image.pixel(p), source.pixel(p)),
+                qPrintable(describe(decoded.image.pixel(p)) + " for " + describe(source.pixel(p))));
     }
 
     void refusesDamagedFilesWithAReason_data()

@@ -35,8 +35,10 @@ QList<Expected> expectedAreas()
         {4, {571, 10, 126, 32}, help("WCZJDJ.htm")},
         {5, {571, 66, 126, 32}, help("WCZJDJ.htm")},
         {6, {411, 114, 126, 32}, help("WCZJDJ.htm")},
-        {7, {163, 129, 126, 32},
-         note("进入借贷登记，取消登记时间过滤，则可查询总借入资金，也可按业务员/拆借类别分别统计查询！")},
+        {7,
+         {163, 129, 126, 32},
+         note("进入借贷登记，取消登记时间过滤，则可查询总借入资金，也可按业务员/"
+              "拆借类别分别统计查询！")},
         {8, {11, 206, 126, 32}, note("其他费用管理暂未纳入本软件！")},
         {9, {163, 206, 126, 32}, help("WFFQYXDJ.htm")},
         {10, {339, 206, 126, 32}, note("进入统计报表，查询资金日报！")},
@@ -50,21 +52,28 @@ QList<Expected> expectedAreas()
         {18, {622, 388, 106, 31}, help("DQADDJ.htm")},
         {19, {622, 434, 106, 31}, help("DQADDJ.htm")},
         {20, {11, 410, 126, 32}, help("DKHKQR.htm")},
-        {21, {147, 410, 126, 32},
-         note("点[借贷登记]按钮，选择一条贷款业务，点[放弃标记]，则可将业务标记为死帐或从死帐恢复！\r"
+        {21,
+         {147, 410, 126, 32},
+         note("点[借贷登记]按钮，选择一条贷款业务，点[放弃标记]"
+              "，则可将业务标记为死帐或从死帐恢复！\r"
               "1：标记为死帐的业务约定，将不再纳入提醒！")},
         {22, {288, 410, 126, 32}, help("CKRC.htm")},
         {23, {11, 450, 126, 32}, help("WCZFLX.htm")},
         {24, {147, 450, 126, 32}, help("WCZFRC.htm")},
-        {25, {11, 490, 126, 32},
+        {25,
+         {11, 490, 126, 32},
          note("点[参数设置]按钮，进入参数设置功能！\r"
               "1：公司名称，公司名称将显示在各个打印的公司标题中！\r"
               "2：延期利息计算，一旦启用，如果利息超过约定归还时间，利息将作为本金计算利息！")},
-        {26, {147, 490, 126, 32},
-         note("点[登陆密码]按钮，输入原登陆密码，然后2次输入新登陆密码，则下次登陆系统，要求输入登陆密码")},
-        {27, {427, 490, 126, 32},
+        {26,
+         {147, 490, 126, 32},
+         note("点[登陆密码]"
+              "按钮，输入原登陆密码，然后2次输入新登陆密码，则下次登陆系统，要求输入登陆密码")},
+        {27,
+         {427, 490, 126, 32},
          note("点在线升级更新按钮，软件会自动通过Internet连接官方网站检测是否有更新！")},
-        {28, {288, 490, 126, 32},
+        {28,
+         {288, 490, 126, 32},
          note("点[数据库维护]按钮，将弹出数据库功能菜单！\r"
               "1：备份数据库，将系统数据库备份为一个文件！\r"
               "2：还原数据库，从备份的数据库文件还原数据！\r"
@@ -104,17 +113,19 @@ private slots:
         const int right = left + rect.width() - 1; // last pixel column of the area
         const int bottom = top + rect.height() - 1;
 
-        for (const QPoint inside : {QPoint(left, top), QPoint(right, top), QPoint(left, bottom),
-                                    QPoint(right, bottom), QPoint((left + right) / 2, (top + bottom) / 2)}) {
+        for (const QPoint inside :
+             {QPoint(left, top), QPoint(right, top), QPoint(left, bottom), QPoint(right, bottom),
+              QPoint((left + right) / 2, (top + bottom) / 2)}) {
             const auto area = guideAreaAt(inside);
-            QVERIFY2(area, qPrintable(QStringLiteral("no area at %1,%2").arg(inside.x()).arg(inside.y())));
+            QVERIFY2(area, qPrintable(
+                               QStringLiteral("no area at %1,%2").arg(inside.x()).arg(inside.y())));
             QCOMPARE(area->number, number);
             QCOMPARE(area->rect, rect);
             QCOMPARE(area->action, action);
         }
-        for (const QPoint outside : {QPoint(left - 1, top), QPoint(right + 1, top),
-                                     QPoint(left, top - 1), QPoint(left, bottom + 1),
-                                     QPoint(right + 1, bottom + 1)})
+        for (const QPoint outside :
+             {QPoint(left - 1, top), QPoint(right + 1, top), QPoint(left, top - 1),
+              QPoint(left, bottom + 1), QPoint(right + 1, bottom + 1)})
             QVERIFY(areaNumberAt(outside) != number);
     }
 
