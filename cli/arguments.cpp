@@ -88,6 +88,14 @@ double Arguments::number(const QString &name) const
     return result;
 }
 
+double Arguments::nonNegativeNumber(const QString &name) const
+{
+    const double result = number(name);
+    if (result < 0)
+        throw badValue(name, QStringLiteral("不能为负数"), text(name));
+    return result;
+}
+
 Date Arguments::date(const QString &name) const
 {
     const QString value = text(name);

@@ -1,90 +1,15 @@
 #include "cli/calculatorcommands.h"
 
 #include "cli/output.h"
+#include "cli/planoptions.h"
 #include "core/common/money.h"
-#include "core/ledger/financingplans.h"
 #include "core/ledger/interestrules.h"
-#include "core/ledger/loanplans.h"
 #include "core/ledger/planerror.h"
 #include "core/ledger/scheduledates.h"
-
-#include <variant>
 
 namespace lend::cli {
 
 namespace {
-
-struct PlanEntry
-{
-    QString name;
-    std::variant<LoanPlan, FinancingPlan> plan;
-};
-
-QList<PlanEntry> planEntries()
-{
-    return {
-        {QStringLiteral("lump-sum"), LoanPlan::Button6},
-        {QStringLiteral("interest-first"), LoanPlan::Button13},
-        {QStringLiteral("equal-principal"), LoanPlan::Button1},
-        {QStringLiteral("equal-principal-advance"), LoanPlan::Button7},
-        {QStringLiteral("annuity"), LoanPlan::Button5},
-        {QStringLiteral("periodic-interest"), LoanPlan::Button11},
-        {QStringLiteral("periodic-interest-advance"), LoanPlan::Button12},
-        {QStringLiteral("fin-lump-sum"), FinancingPlan::Button6},
-        {QStringLiteral("fin-periodic-interest"), FinancingPlan::Button1},
-        {QStringLiteral("fin-periodic-interest-advance"), FinancingPlan::Button5},
-    };
-}
-
-QStringList planNames()
-{
-    QStringList names;
-    for (const PlanEntry &entry : planEntries())
-        names << entry.name;
-    return names;
-}
-
-// The button caption on one line (the financing captions break over three).
-QString planCaption(const PlanEntry &entry)
-{
-    QString caption =
-        std::holds_alternative<LoanPlan>(entry.plan)
-            ? loanPlanCaption(std::get<LoanPlan>(entry.plan))
-            : QStringLiteral("融资：") + financingPlanCaption(std::get<FinancingPlan>(entry.plan));
-    return caption.remove(u'\r');
-}
-
-QString rateTypeDetails()
-{
-    return QStringLiteral("T 为利率类别或周期：%1").arg(rateTypeNames().join(QStringLiteral(", ")));
-}
-
-QString planDetails()
-{
-    QStringList lines{QStringLiteral("PLAN 为还款方式（按钮）：")};
-    for (const PlanEntry &entry : planEntries())
-        lines << QStringLiteral("  %1  %2").arg(entry.name.leftJustified(30), planCaption(entry));
-    lines << rateTypeDetails();
-    return lines.join(u'\n');
-}
-
-// Message texts of the engine show "\r" as a line break, as a message box does.
-QString asLines(const QString &message)
-{
-    QString text = message;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
-// A refusal or failure instead of lines: {"refused": ...} / {"error": ...} or the text alone.
-void writeMessage(QTextStream &out, Format format, const QString &key, const QString &message)
-{
-    if (format == Format::Json)
-        out << jsonObject({{key, jsonString(message)}}) << '\n';
-    else
-        out << asLines(message) << '\n';
-}
 
 Rows scheduleRows(const Schedule &schedule, bool financing)
 {
@@ -130,25 +55,6 @@ void writeSchedule(QTextStream &out, Format format, const Schedule &schedule, Da
     }
 }
 
-// The dialog's choices given on the command line; what is absent keeps the dialog's default.
-struct DialogChoices
-{
-    std::optional<int> period;
-    std::optional<int> count;
-};
-
-void applyChoices(ScheduleParams &params, const DialogChoices &choices)
-{
-    if (choices.period) {
-        if (params.periodLocked && *choices.period != params.period)
-            throw UsageError(QStringLiteral("该还款方式的周期固定为 %1，不能用 --period 改变")
-                                 .arg(rateTypeNames().at(params.period)));
-        params.period = *choices.period;
-    }
-    if (choices.count)
-        params.count = *choices.count;
-}
-
 int runInterest(const Arguments &args, const Context &context)
 {
     const int rateType = args.choice(QStringLiteral("rate-type"), rateTypeNames());
@@ -179,7 +85,8 @@ int runNextDate(const Arguments &args, const Context &context)
 
 int runSchedule(const Arguments &args, const Context &context)
 {
-    const PlanEntry entry = planEntries().at(args.choice(QStringLiteral("plan"), planNames()));
+    const QList<PlanEntry> entries = planEntries();
+    const PlanEntry entry = entries.at(args.choice(QStringLiteral("plan"), planNames(entries)));
     PlanTerms terms;
     terms.amount = args.number(QStringLiteral("amount"));
     terms.start = args.date(QStringLiteral("start"));
@@ -187,11 +94,7 @@ int runSchedule(const Arguments &args, const Context &context)
     terms.rateType = args.choice(QStringLiteral("rate-type"), rateTypeNames());
     terms.rate = args.number(QStringLiteral("rate"));
     terms.tiered = args.isSet(QStringLiteral("tiered"));
-    DialogChoices choices;
-    if (args.isSet(QStringLiteral("period")))
-        choices.period = args.choice(QStringLiteral("period"), rateTypeNames());
-    if (args.isSet(QStringLiteral("count")))
-        choices.count = args.integer(QStringLiteral("count"), 1, kMaxInstalments);
+    const DialogChoices choices = DialogChoices::read(args);
     const Format format = args.isSet(QStringLiteral("format"))
                               ? Format(args.choice(QStringLiteral("format"), formatNames()))
                               : Format::Table;
@@ -200,13 +103,13 @@ int runSchedule(const Arguments &args, const Context &context)
     Schedule schedule;
     std::optional<QString> refusal;
     Date end = terms.end;
-    const bool financing = std::holds_alternative<FinancingPlan>(entry.plan);
+    const bool financing = entry.isFinancing();
     try {
         if (financing) {
             const FinancingPlan plan = std::get<FinancingPlan>(entry.plan);
             std::optional<ScheduleParams> params = financingPlanParams(plan, terms);
             if (params)
-                applyChoices(*params, choices);
+                params = applyChoices(*params, choices);
             refusal = financingPlanRefusal(plan, terms);
             if (!refusal)
                 end = applyFinancingPlan(plan, terms, schedule, params);
@@ -214,7 +117,7 @@ int runSchedule(const Arguments &args, const Context &context)
             const LoanPlan plan = std::get<LoanPlan>(entry.plan);
             std::optional<ScheduleParams> params = loanPlanParams(plan, terms, schedule);
             if (params)
-                applyChoices(*params, choices);
+                params = applyChoices(*params, choices);
             refusal = loanPlanRefusal(plan, terms, schedule);
             if (!refusal)
                 end = applyLoanPlan(plan, terms, schedule, params);
@@ -243,12 +146,6 @@ OptionSpec rateOption()
 }
 
 } // namespace
-
-QStringList rateTypeNames()
-{
-    return {QStringLiteral("day"),  QStringLiteral("month"),  QStringLiteral("quarter"),
-            QStringLiteral("year"), QStringLiteral("10days"), QStringLiteral("15days")};
-}
 
 QList<Command> calculatorCommands()
 {
@@ -289,7 +186,7 @@ QList<Command> calculatorCommands()
                        "[--format table|csv|json]");
     schedule.summary = QStringLiteral("一种还款方式为新记录生成的约定");
     schedule.details =
-        planDetails() +
+        planDetails(planEntries()) +
         QStringLiteral("\n未给出 --period、--count "
                        "时取参数设置窗口的默认值：贷款按利率类别的周期（等额本息为 month、12期），"
                        "期数为贷款天数除以该周期的天数；融资按月、12期。与窗口一样，"

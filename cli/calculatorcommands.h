@@ -7,9 +7,6 @@
 
 namespace lend::cli {
 
-// Option values for rate types and plan periods, in the order of their codes (0 = day).
-QStringList rateTypeNames();
-
 QList<Command> calculatorCommands();
 
 } // namespace lend::cli

@@ -55,6 +55,21 @@ Cell Cell::amount(double yuan)
     return Cell(Kind::Amount, QString(), yuan);
 }
 
+Cell Cell::decimal(double value, int decimals)
+{
+    return Cell(Kind::Amount, QString(), value, decimals);
+}
+
+Cell Cell::flag(bool value, const QString &shown)
+{
+    return Cell(Kind::Flag, shown, value ? 1 : 0);
+}
+
+Cell Cell::amount(std::optional<double> yuan)
+{
+    return yuan ? amount(*yuan) : Cell(Kind::Missing, QString(), 0);
+}
+
 QString Cell::forPeople() const
 {
     switch (m_kind) {
@@ -63,7 +78,11 @@ QString Cell::forPeople() const
     case Kind::Integer:
         return m_text.isEmpty() ? forPrograms() : m_text;
     case Kind::Amount:
-        return formatAmount(m_number);
+        return formatFixed(m_number, m_decimals);
+    case Kind::Missing:
+        return {};
+    case Kind::Flag:
+        return m_text;
     }
     return {};
 }
@@ -77,6 +96,10 @@ QString Cell::forPrograms() const
         return QString::number(static_cast<qint64>(m_number));
     case Kind::Amount:
         return shortestText(m_number);
+    case Kind::Missing:
+        return {};
+    case Kind::Flag:
+        return m_number != 0 ? QStringLiteral("true") : QStringLiteral("false");
     }
     return {};
 }
@@ -90,6 +113,10 @@ QString Cell::json() const
         return forPrograms();
     case Kind::Amount:
         return jsonNumber(m_number);
+    case Kind::Missing:
+        return QStringLiteral("null");
+    case Kind::Flag:
+        return forPrograms();
     }
     return {};
 }
@@ -160,6 +187,36 @@ QString jsonArray(const Rows &rows)
         objects << jsonObject(members);
     }
     return u'[' + objects.join(u',') + u']';
+}
+
+void writeFields(QTextStream &out, const QList<Field> &fields)
+{
+    for (const Field &field : fields)
+        out << field.title << QStringLiteral("：") << field.value.forPeople() << '\n';
+}
+
+QString jsonFields(const QList<Field> &fields)
+{
+    QList<QPair<QString, QString>> members;
+    for (const Field &field : fields)
+        members.append({field.key, field.value.json()});
+    return jsonObject(members);
+}
+
+QString asLines(const QString &message)
+{
+    QString text = message;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+void writeMessage(QTextStream &out, Format format, const QString &key, const QString &message)
+{
+    if (format == Format::Json)
+        out << jsonObject({{key, jsonString(message)}}) << '\n';
+    else
+        out << asLines(message) << '\n';
 }
 
 QString jsonString(const QString &text)

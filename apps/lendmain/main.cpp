@@ -2,7 +2,7 @@
 #include "gui/mainwin/mainwindow.h"
 #include "gui/mainwin/startup.h"
 #include "core/common/clock.h"
-#include "gui/services/desktopopener.h"
+#include "gui/services/qtdesktopopener.h"
 #include "gui/services/qtprompter.h"
 
 #include <QApplication>

@@ -4,14 +4,14 @@ namespace lend {
 
 QStringList ClerkListQuery::loanClerks() const
 {
-    return clerksOf(QStringLiteral(
-        "SELECT DISTINCT YWJB FROM TDKMain WHERE YWJB <> '' ORDER BY YWJB"));
+    return clerksOf(
+        QStringLiteral("SELECT DISTINCT YWJB FROM TDKMain WHERE YWJB <> '' ORDER BY YWJB"));
 }
 
 QStringList ClerkListQuery::financingClerks() const
 {
-    return clerksOf(QStringLiteral(
-        "SELECT DISTINCT YWJB FROM TRZMain WHERE YWJB <> '' ORDER BY YWJB"));
+    return clerksOf(
+        QStringLiteral("SELECT DISTINCT YWJB FROM TRZMain WHERE YWJB <> '' ORDER BY YWJB"));
 }
 
 QStringList ClerkListQuery::clerksOf(const QString &sql) const

@@ -103,8 +103,8 @@ std::vector<TrackingEntry> CalendarMonth::trackingEntries(const QString &yearTex
                                                           const QString &monthText,
                                                           const QString &dayCellText) const
 {
-    const QString prefix = yearText + u'-' + PadZeros(monthText, 2) + u'-' +
-                           PadZeros(dayCellText.trimmed(), 2);
+    const QString prefix =
+        yearText + u'-' + PadZeros(monthText, 2) + u'-' + PadZeros(dayCellText.trimmed(), 2);
     std::vector<TrackingEntry> entries;
     for (const QString &entry : dueSummaryList) {
         if (!entry.startsWith(prefix))

@@ -16,6 +16,9 @@ inline std::optional<int> optionalInt(const Statement &statement, int column)
 }
 
 // A sum as SQL's Sum() has it: empty until the first value is added.
-inline void addTo(std::optional<double> &sum, double value) { sum = sum.value_or(0.0) + value; }
+inline void addTo(std::optional<double> &sum, double value)
+{
+    sum = sum.value_or(0.0) + value;
+}
 
 } // namespace lend

@@ -34,8 +34,9 @@ SqlConditions conditionsOf(const FinancingListFilter &filter, Date today)
                        {pattern, pattern});
     }
     if (filter.entryDates)
-        conditions.add(QStringLiteral("r.OcrDate >= ? AND r.OcrDate < ?"),
-                       {filter.entryDates->from.toIso(), filter.entryDates->endExclusive().toIso()});
+        conditions.add(
+            QStringLiteral("r.OcrDate >= ? AND r.OcrDate < ?"),
+            {filter.entryDates->from.toIso(), filter.entryDates->endExclusive().toIso()});
     if (filter.needsAttention)
         conditions.add(QStringLiteral("r.BillID IN (SELECT BillID FROM TRZDetail "
                                       "WHERE GHStu = 0 AND YDDate < ?)"),

@@ -50,9 +50,9 @@ std::vector<ReportRow> FinancingReportQuery::run(const ReportFilter &filter) con
     }
 
     ReportBook book;
-    Statement parties = m_db.prepare(QStringLiteral("SELECT ID, ClientName FROM TProvider") +
-                                     providers.whereClause() +
-                                     QStringLiteral(" ORDER BY ClientName"));
+    Statement parties =
+        m_db.prepare(QStringLiteral("SELECT ID, ClientName FROM TProvider") +
+                     providers.whereClause() + QStringLiteral(" ORDER BY ClientName"));
     providers.bind(parties);
     book.readParties(parties);
 

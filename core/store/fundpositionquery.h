@@ -14,8 +14,8 @@ namespace lend {
 
 struct FundPositionRow
 {
-    int ywType = 0;   // 0 funds put in, 1 loans made out, 2 funds borrowed
-    int dataType = 0; // 0 to 17, the row's position
+    int ywType = 0;        // 0 funds put in, 1 loans made out, 2 funds borrowed
+    int dataType = 0;      // 0 to 17, the row's position
     QString ywTypeCaption; // "一：投入资金", "二：外放贷款", "三：拆借资金"
     QString caption;       // "数据说明"; from DataType 2 on it ends with a tab
     std::optional<double> data;

@@ -53,8 +53,8 @@ std::vector<LoanDueRow> LoanDueListQuery::run(const DueListFilter &filter) const
     if (!filter.name.isEmpty()) {
         const QString escape = QString::fromLatin1(kLikeEscape);
         const QString pattern = containsPattern(filter.name);
-        conditions.add(QStringLiteral("b.Name LIKE ?") + escape + QStringLiteral(" OR b.Code LIKE ?") +
-                           escape,
+        conditions.add(QStringLiteral("b.Name LIKE ?") + escape +
+                           QStringLiteral(" OR b.Code LIKE ?") + escape,
                        {pattern, pattern});
     }
     Statement st = m_db.prepare(QString::fromUtf8(kSelect) + conditions.andClause() +

@@ -37,13 +37,14 @@ SqlConditions conditionsOf(const LoanListFilter &filter, Date today)
         conditions.add(QStringLiteral("m.YWJB LIKE ?") + escape, {containsPattern(filter.clerk)});
     if (!filter.customer.isEmpty()) {
         const QString pattern = containsPattern(filter.customer);
-        conditions.add(QStringLiteral("b.Name LIKE ?") + escape + QStringLiteral(" OR b.Code LIKE ?") +
-                           escape,
+        conditions.add(QStringLiteral("b.Name LIKE ?") + escape +
+                           QStringLiteral(" OR b.Code LIKE ?") + escape,
                        {pattern, pattern});
     }
     if (filter.entryDates)
-        conditions.add(QStringLiteral("m.OcrDate >= ? AND m.OcrDate < ?"),
-                       {filter.entryDates->from.toIso(), filter.entryDates->endExclusive().toIso()});
+        conditions.add(
+            QStringLiteral("m.OcrDate >= ? AND m.OcrDate < ?"),
+            {filter.entryDates->from.toIso(), filter.entryDates->endExclusive().toIso()});
     if (filter.needsAttention)
         conditions.add(QStringLiteral("m.BillID IN (SELECT BillID FROM TDKYDDetail "
                                       "WHERE GHStu = 0 AND YDDate < ?)"),

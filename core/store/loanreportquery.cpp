@@ -49,12 +49,10 @@ std::vector<ReportRow> LoanReportQuery::run(const ReportFilter &filter) const
                           escape,
                       {pattern, pattern});
     }
-    const QString chosenCustomers =
-        QStringLiteral("SELECT ID FROM TBuy") + customers.whereClause();
-    const QString loansOfChosen = customers.isEmpty()
-                                      ? QString()
-                                      : QStringLiteral(" WHERE ClientID IN (") + chosenCustomers +
-                                            u')';
+    const QString chosenCustomers = QStringLiteral("SELECT ID FROM TBuy") + customers.whereClause();
+    const QString loansOfChosen =
+        customers.isEmpty() ? QString()
+                            : QStringLiteral(" WHERE ClientID IN (") + chosenCustomers + u')';
 
     ReportBook book;
     Statement parties = m_db.prepare(QStringLiteral("SELECT ID, Name FROM TBuy") +

@@ -15,7 +15,7 @@ namespace lend {
 // yet due, and an empty state neither touched nor open, as SQL's comparisons have it.
 struct ReportLine
 {
-    std::optional<bool> due; // agreed date on or before the base date
+    std::optional<bool> due;  // agreed date on or before the base date
     std::optional<int> state; // GHStu
     std::optional<double> payBJ;
     std::optional<double> payLX;

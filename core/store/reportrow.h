@@ -18,8 +18,8 @@ struct ReportFilter
 
 struct ReportRow
 {
-    qint64 id = 0;  // TBuy.ID or TProvider.ID
-    QString name;   // "借款单位/个人"
+    qint64 id = 0;                 // TBuy.ID or TProvider.ID
+    QString name;                  // "借款单位/个人"
     std::optional<double> bjTotal; // 本金总额: Total of the loans (financing records)
     std::optional<double> dqBJ;    // 到期本金
     std::optional<double> dqGHBJ;  // 已收回本金 / 收回本金

@@ -4,6 +4,7 @@
 #include "core/store/giveupmark.h"
 #include "core/store/recorddeletion.h"
 #include "gui/mainwin/listcolumns.h"
+#include "gui/printing/gridpreview.h"
 #include "gui/services/prompter.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridexport.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -145,6 +147,29 @@ void ListPage::exportToExcel()
     ExportGridToExcel(m_context.caption, *m_grid, *m_context.prompter, *m_context.opener);
 }
 
+void ListPage::previewGrid()
+{
+    PreviewGrid(m_context.caption, *m_grid, *m_context.prompter);
+}
+
+void ListPage::addListOutputButtons()
+{
+    connect(addButton(QStringLiteral("发送Excel")), &QPushButton::clicked, this, [this] { exportToExcel(); });
+    connect(addButton(QStringLiteral("打印列表")), &QPushButton::clicked, this,
+            [this] { PrintGridList(*m_grid, *m_context.prompter); });
+}
+
+void ListPage::setGridMenu(const std::function<void()> &exportList, const std::function<void()> &printList)
+{
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this, exportList, printList](const QPoint &at) {
+        QMenu menu;
+        connect(menu.addAction(QStringLiteral("发送Excel")), &QAction::triggered, this, exportList);
+        connect(menu.addAction(QStringLiteral("打印")), &QAction::triggered, this, printList);
+        menu.exec(m_grid->mapToGlobal(at));
+    });
+}
+
 void ListPage::deleteCurrentRecord(RecordDeletion::Kind kind)
 {
     if (!m_context.db || m_grid->currentRow() < 0)
@@ -188,7 +213,8 @@ LoanListPage::LoanListPage(const ListPageContext &context, QWidget *parent)
     connect(addButton(QStringLiteral("删除(&D)")), &QPushButton::clicked, this, [this] { deleteCurrent(); });
     addButton(QStringLiteral("回款确认"), false);
     connect(addButton(QStringLiteral("放弃标记")), &QPushButton::clicked, this, [this] { toggleGiveUp(); });
-    connect(addButton(QStringLiteral("发送Excel")), &QPushButton::clicked, this, [this] { exportToExcel(); });
+    addListOutputButtons();
+    connect(addButton(QStringLiteral("打印")), &QPushButton::clicked, this, [this] { previewGrid(); });
     m_buttons->addStretch(1);
 
     if (m_context.db)
@@ -268,7 +294,7 @@ FinancingListPage::FinancingListPage(const ListPageContext &context, QWidget *pa
     addButton(QStringLiteral("修改(&E)"), false);
     connect(addButton(QStringLiteral("删除(&D)")), &QPushButton::clicked, this, [this] { deleteCurrent(); });
     addButton(QStringLiteral("利息支付确认"), false);
-    connect(addButton(QStringLiteral("发送Excel")), &QPushButton::clicked, this, [this] { exportToExcel(); });
+    addListOutputButtons();
     m_buttons->addStretch(1);
 
     if (m_context.db)

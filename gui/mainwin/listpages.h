@@ -12,6 +12,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -46,6 +48,10 @@ public:
     void setDefaultFilters();
     virtual void runQuery() = 0;
     void setCaption(const QString &caption) { m_context.caption = caption; }
+    void exportToExcel();
+    void previewGrid();
+    // The grid's right-click menu: "发送Excel" and "打印".
+    void setGridMenu(const std::function<void()> &exportList, const std::function<void()> &printList);
 
 protected:
     ListPage(const ListPageContext &context, const QString &billLabel, const QString &partyLabel,
@@ -55,7 +61,8 @@ protected:
     void showNeedsAttentionTakeover();
     void queryFailed();
     QPushButton *addButton(const QString &caption, bool enabled = true);
-    void exportToExcel();
+    // "发送Excel" and "打印列表" beside the grid.
+    void addListOutputButtons();
     // "删除(&D)": refused while a line is settled, asked, then the record and its lines go.
     void deleteCurrentRecord(RecordDeletion::Kind kind);
     void addQueryTrigger(QCheckBox *box);

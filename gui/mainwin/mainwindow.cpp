@@ -80,6 +80,9 @@ TfrmJDMain::TfrmJDMain(Startup &startup, Prompter &prompter, DesktopOpener &open
             m_pages->addWidget(new QWidget);
     }
     setCentralWidget(m_pages);
+    // Both lists' right-click menus act on the loan list.
+    for (ListPage *page : {static_cast<ListPage *>(m_loanPage), static_cast<ListPage *>(m_financingPage)})
+        page->setGridMenu([this] { m_loanPage->exportToExcel(); }, [this] { m_loanPage->previewGrid(); });
     m_loanPage->setDefaultFilters();
     m_financingPage->setDefaultFilters();
     LoadGridLayout(*m_loanPage->grid(), layoutPath(2));

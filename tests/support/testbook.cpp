@@ -19,7 +19,10 @@ QVariant optionalValue(const std::optional<int> &value)
     return value ? QVariant(*value) : QVariant();
 }
 
-QVariant dateValue(const QString &iso) { return iso.isEmpty() ? QVariant() : QVariant(iso); }
+QVariant dateValue(const QString &iso)
+{
+    return iso.isEmpty() ? QVariant() : QVariant(iso);
+}
 
 qint64 insert(Database &db, const char *sql, const QVariantList &values)
 {
@@ -54,11 +57,11 @@ qint64 TestBook::add(const Customer &c)
 
 qint64 TestBook::add(const Provider &p)
 {
-    return insert(db(),
-                  "INSERT INTO TProvider (ClientName, ClientCode, MainType, LinkName, Tele, "
-                  "MobileCode, Address, PayStyle) VALUES (?, ?, ?, ?, ?, ?, ?, '0')",
-                  {p.name, codeOf(p.code, p.name), p.mainType, p.linkName, p.tel, p.mobile,
-                   p.address});
+    return insert(
+        db(),
+        "INSERT INTO TProvider (ClientName, ClientCode, MainType, LinkName, Tele, "
+        "MobileCode, Address, PayStyle) VALUES (?, ?, ?, ?, ?, ?, ?, '0')",
+        {p.name, codeOf(p.code, p.name), p.mainType, p.linkName, p.tel, p.mobile, p.address});
 }
 
 qint64 TestBook::add(const Loan &l)
@@ -106,9 +109,8 @@ qint64 TestBook::add(const FinancingLine &l)
     return insert(db(),
                   "INSERT INTO TRZDetail (MainID, BillID, SortIdx, YDDate, BJLift, PayBJ, PayLX, "
                   "PayTotal, GHStu, GHTotal, NeedGH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
-                  {l.financing, m_financingBills.value(l.financing), l.sortIdx,
-                   dateValue(l.ydDate), l.bjLift, l.payBJ, l.payLX, l.payBJ + l.payLX, l.ghStu,
-                   l.ghTotal});
+                  {l.financing, m_financingBills.value(l.financing), l.sortIdx, dateValue(l.ydDate),
+                   l.bjLift, l.payBJ, l.payLX, l.payBJ + l.payLX, l.ghStu, l.ghTotal});
 }
 
 } // namespace lend::test

@@ -26,7 +26,7 @@ struct Customer
 struct Provider
 {
     QString name{};
-    QString code{}; // pinyin initials of the name when left empty
+    QString code{};   // pinyin initials of the name when left empty
     int mainType = 0; // 0 "外拆", 1 "自有"
     QString linkName{};
     QString tel{};

@@ -12,7 +12,10 @@ Q_DECLARE_METATYPE(lend::LoanListFilter)
 
 namespace {
 
-Date day(int y, int m, int d) { return *Date::fromYmd(y, m, d); }
+Date day(int y, int m, int d)
+{
+    return *Date::fromYmd(y, m, d);
+}
 
 QStringList billsOf(const std::vector<LoanListRow> &rows)
 {
@@ -54,67 +57,86 @@ private slots:
         m_book = std::make_unique<TestBook>();
         QVERIFY(m_book->isValid());
         TestBook &book = *m_book;
-        const qint64 zhang = book.add(Customer{.name = QStringLiteral("张三"),
-                                               .linkName = QStringLiteral("张太太"),
-                                               .tel = QStringLiteral("0571-1234567"),
-                                               .mobile = QStringLiteral("13800000001"),
-                                               .address = QStringLiteral("杭州市")});
-        const qint64 obrien =
-            book.add(Customer{.name = QStringLiteral("O'Brien 100%"), .code = QStringLiteral("OB")});
-        const qint64 li = book.add(Customer{.name = QStringLiteral("李四")});
-        book.add(Customer{.name = QStringLiteral("王五")});
+        const qint64 zhang = book.add(Customer{.name = "张三",
+                                               .linkName = "张太太",
+                                               .tel = "0571-1234567",
+                                               .mobile = "13800000001",
+                                               .address = "杭州市"});
+        const qint64 obrien = book.add(Customer{.name = "O'Brien 100%", .code = "OB"});
+        const qint64 li = book.add(Customer{.name = "李四"});
+        book.add(Customer{.name = "王五"});
 
         // Partly repaid: the earliest open line is the partly repaid one of 06-20.
-        const qint64 first = book.add(Loan{.billId = QStringLiteral("D202401010001"),
+        const qint64 first = book.add(Loan{.billId = "D202401010001",
                                            .client = zhang,
-                                           .ocrDate = QStringLiteral("2024-01-01 09:00:00"),
+                                           .ocrDate = "2024-01-01 09:00:00",
                                            .total = 3000,
-                                           .ywjb = QStringLiteral("O'Neil"),
+                                           .ywjb = "O'Neil",
                                            .yingHTotal = 3300,
                                            .yiHTotal = 1100});
-        book.add(LoanLine{.loan = first, .sortIdx = 1, .ydDate = QStringLiteral("2024-02-01"),
-                          .payBJ = 1000, .payLX = 100, .ghStu = 1, .ghTotal = 1100,
-                          .ghBJ = 1000, .ghLX = 100, .ycghlx = 12.5, .ycghlxGHStu = 1});
-        book.add(LoanLine{.loan = first, .sortIdx = 2, .ydDate = QStringLiteral("2024-06-20"),
-                          .payBJ = 1000, .payLX = 100, .ghStu = 2, .ghTotal = 300, .ghBJ = 200,
-                          .ghLX = 100, .ycghlx = 7.5});
-        book.add(LoanLine{.loan = first, .sortIdx = 3, .ydDate = QStringLiteral("2024-07-01"),
-                          .payBJ = 1000, .payLX = 100});
+        book.add(LoanLine{.loan = first,
+                          .sortIdx = 1,
+                          .ydDate = "2024-02-01",
+                          .payBJ = 1000,
+                          .payLX = 100,
+                          .ghStu = 1,
+                          .ghTotal = 1100,
+                          .ghBJ = 1000,
+                          .ghLX = 100,
+                          .ycghlx = 12.5,
+                          .ycghlxGHStu = 1});
+        book.add(LoanLine{.loan = first,
+                          .sortIdx = 2,
+                          .ydDate = "2024-06-20",
+                          .payBJ = 1000,
+                          .payLX = 100,
+                          .ghStu = 2,
+                          .ghTotal = 300,
+                          .ghBJ = 200,
+                          .ghLX = 100,
+                          .ycghlx = 7.5});
+        book.add(LoanLine{
+            .loan = first, .sortIdx = 3, .ydDate = "2024-07-01", .payBJ = 1000, .payLX = 100});
 
         // Overdue and unpaid: needs attention. Two open lines on one day: the first entered
         // counts as the earliest.
-        const qint64 second = book.add(Loan{.billId = QStringLiteral("D202403150001"),
+        const qint64 second = book.add(Loan{.billId = "D202403150001",
                                             .client = obrien,
-                                            .ocrDate = QStringLiteral("2024-03-15 18:30:00"),
+                                            .ocrDate = "2024-03-15 18:30:00",
                                             .total = 500,
-                                            .ywjb = QStringLiteral("小王")});
-        book.add(LoanLine{.loan = second, .sortIdx = 1, .ydDate = QStringLiteral("2024-06-10"),
-                          .payBJ = 200, .payLX = 10});
-        book.add(LoanLine{.loan = second, .sortIdx = 2, .ydDate = QStringLiteral("2024-06-10"),
-                          .payBJ = 300, .payLX = 20});
+                                            .ywjb = "小王"});
+        book.add(LoanLine{
+            .loan = second, .sortIdx = 1, .ydDate = "2024-06-10", .payBJ = 200, .payLX = 10});
+        book.add(LoanLine{
+            .loan = second, .sortIdx = 2, .ydDate = "2024-06-10", .payBJ = 300, .payLX = 20});
 
-        const qint64 repaid = book.add(Loan{.billId = QStringLiteral("D202405010001"),
+        const qint64 repaid = book.add(Loan{.billId = "D202405010001",
                                             .client = li,
-                                            .ocrDate = QStringLiteral("2024-05-01"),
+                                            .ocrDate = "2024-05-01",
                                             .total = 100,
-                                            .ywjb = QStringLiteral("小王"),
+                                            .ywjb = "小王",
                                             .finStu = 1});
-        book.add(LoanLine{.loan = repaid, .ydDate = QStringLiteral("2024-05-20"), .payBJ = 100,
-                          .payLX = 5, .ghStu = 1, .ghTotal = 105, .ghBJ = 100, .ghLX = 5});
+        book.add(LoanLine{.loan = repaid,
+                          .ydDate = "2024-05-20",
+                          .payBJ = 100,
+                          .payLX = 5,
+                          .ghStu = 1,
+                          .ghTotal = 105,
+                          .ghBJ = 100,
+                          .ghLX = 5});
 
         // Given up, with an unpaid line nine days ahead.
-        const qint64 givenUp = book.add(Loan{.billId = QStringLiteral("D202405020001"),
+        const qint64 givenUp = book.add(Loan{.billId = "D202405020001",
                                              .client = li,
-                                             .ocrDate = QStringLiteral("2024-05-02"),
+                                             .ocrDate = "2024-05-02",
                                              .total = 800,
                                              .szStu = 1});
-        book.add(LoanLine{.loan = givenUp, .ydDate = QStringLiteral("2024-06-24"), .payBJ = 800,
-                          .payLX = 40});
+        book.add(LoanLine{.loan = givenUp, .ydDate = "2024-06-24", .payBJ = 800, .payLX = 40});
 
         // As the editor saves it: no give-up flag written, no lines yet.
-        book.add(Loan{.billId = QStringLiteral("D202406010001"),
+        book.add(Loan{.billId = "D202406010001",
                       .client = zhang,
-                      .ocrDate = QStringLiteral("2024-06-01 10:00:00"),
+                      .ocrDate = "2024-06-01 10:00:00",
                       .total = 1000,
                       .szStu = std::nullopt});
     }
@@ -130,9 +152,8 @@ private slots:
 
         LoanListFilter f = LoanListFilter{};
         f.status = LoanStatusFilter::All;
-        QTest::newRow("all states") << f
-                                    << QStringList{"D202406010001", "D202405010001",
-                                                   "D202403150001", "D202401010001"};
+        QTest::newRow("all states")
+            << f << QStringList{"D202406010001", "D202405010001", "D202403150001", "D202401010001"};
         f.status = LoanStatusFilter::Repaid;
         QTest::newRow("repaid") << f << QStringList{"D202405010001"};
         QTest::newRow("given up included")
@@ -141,31 +162,30 @@ private slots:
                            "D202401010001"};
 
         f = allLoans();
-        f.billId = QStringLiteral("0315");
+        f.billId = "0315";
         QTest::newRow("bill number part") << f << QStringList{"D202403150001"};
-        f.billId = QStringLiteral("%");
+        f.billId = "%";
         QTest::newRow("percent in bill number is literal") << f << QStringList{};
-        f.billId = QStringLiteral("D2024_3");
+        f.billId = "D2024_3";
         QTest::newRow("underscore is literal") << f << QStringList{};
 
         f = allLoans();
-        f.customer = QStringLiteral("张");
-        QTest::newRow("customer name part") << f
-                                            << QStringList{"D202406010001", "D202401010001"};
-        f.customer = QStringLiteral("zs");
-        QTest::newRow("pinyin code, any case") << f
-                                               << QStringList{"D202406010001", "D202401010001"};
-        f.customer = QStringLiteral("O'Brien");
+        f.customer = "张";
+        QTest::newRow("customer name part") << f << QStringList{"D202406010001", "D202401010001"};
+        f.customer = "zs";
+        QTest::newRow("pinyin code, any case")
+            << f << QStringList{"D202406010001", "D202401010001"};
+        f.customer = "O'Brien";
         QTest::newRow("apostrophe in name") << f << QStringList{"D202403150001"};
-        f.customer = QStringLiteral("100%");
+        f.customer = "100%";
         QTest::newRow("percent in name") << f << QStringList{"D202403150001"};
-        f.customer = QStringLiteral("1%0");
+        f.customer = "1%0";
         QTest::newRow("percent is no wildcard") << f << QStringList{};
 
         f = allLoans();
-        f.clerk = QStringLiteral("O'Neil");
+        f.clerk = "O'Neil";
         QTest::newRow("apostrophe in clerk") << f << QStringList{"D202401010001"};
-        f.clerk = QStringLiteral("王");
+        f.clerk = "王";
         QTest::newRow("clerk part") << f << QStringList{"D202405010001", "D202403150001"};
 
         f = allLoans();
@@ -183,8 +203,7 @@ private slots:
         f.hintDays = 10;
         f.entryDates = DateRange{day(2023, 1, 1), day(2023, 1, 31)};
         f.status = LoanStatusFilter::All;
-        QTest::newRow("needs attention: overdue unpaid line") << f
-                                                              << QStringList{"D202403150001"};
+        QTest::newRow("needs attention: overdue unpaid line") << f << QStringList{"D202403150001"};
         f.includeGivenUp = true;
         QTest::newRow("needs attention: line within the lead time")
             << f << QStringList{"D202405020001", "D202403150001"};
@@ -192,8 +211,7 @@ private slots:
         QTest::newRow("needs attention: line on the last day is outside")
             << f << QStringList{"D202403150001"};
         f.hintDays = 0;
-        QTest::newRow("needs attention without lead time") << f
-                                                           << QStringList{"D202403150001"};
+        QTest::newRow("needs attention without lead time") << f << QStringList{"D202403150001"};
     }
     void filters()
     {

@@ -3,9 +3,10 @@
 #include "gui/mainwin/listpages.h"
 #include "gui/mainwin/mainwindow.h"
 #include "gui/mainwin/startup.h"
-#include "gui/services/desktopopener.h"
+#include "gui/services/recordingdesktopopener.h"
 #include "gui/services/scriptedprompter.h"
 #include "gui/widgets/datagrid.h"
+#include "gui/widgets/gridmodel.h"
 #include "support/dates.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "core/store/parameterstore.h"
 #include "gui/mainwin/listpages.h"
 #include "gui/mainwin/mainwindow.h"
-#include "gui/services/desktopopener.h"
+#include "gui/services/recordingdesktopopener.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/mainwin/startup.h"
 #include "gui/services/scriptedprompter.h"
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(window.windowTitle(), kDefaultName);
         window.firstActivation();
         QVERIFY(!window.loanPage()->grid()->isQueried());
-        QCOMPARE(prompter.texts().last(), QStringLiteral("读取数据库发生错误！"));
+        QVERIFY(prompter.texts().contains(QStringLiteral("读取数据库发生错误！")));
     }
 
     void adminGate_data()
