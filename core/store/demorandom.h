@@ -1,6 +1,6 @@
 // The random source of the demo book: splitmix64 with its own range functions, so that one
 // seed gives the same book with every compiler and standard library (the distributions of
-// <random> are not specified bit for bit).
+// <random> differ between standard libraries).
 #pragma once
 
 #include <QString>
