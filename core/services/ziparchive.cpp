@@ -115,11 +115,15 @@ void ZipArchive::create(const QString &targetPath, const std::vector<Entry> &ent
             zip_source_file(archive.get(), QFile::encodeName(e.sourcePath).constData(), 0, -1);
         if (!source)
             throw ZipError(QStringLiteral("%1：%2").arg(e.sourcePath, archiveMessage(archive.get())));
-        if (zip_file_add(archive.get(), e.name.toUtf8().constData(), source,
-                         ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index = zip_file_add(archive.get(), e.name.toUtf8().constData(), source,
+                                               ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
             zip_source_free(source);
             throw ZipError(QStringLiteral("%1：%2").arg(e.sourcePath, archiveMessage(archive.get())));
         }
+        // Encrypted database files do not compress; deflating them only costs time.
+        if (e.name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive))
+            zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     // zip_close writes the whole archive; on failure the archive is still ours to discard.
     if (zip_close(archive.get()) != 0) {
