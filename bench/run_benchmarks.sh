@@ -26,7 +26,7 @@ cmake -S "$source_dir" -B "$build_dir" -G Ninja >/dev/null
 cmake --build "$build_dir" -j2 --target lendctl bench_schedules bench_book
 
 lendctl=$build_dir/program/lendctl
-version=$(git -C "$source_dir" log -1 --format=%h -- core/store/demo*.h core/store/demo*.cpp core/ledger 2>/dev/null || true)
+version=$(git -C "$source_dir" log -1 --format=%h -- core/store/demo*.h core/store/demo*.cpp core/store/database.cpp core/store/schema.cpp core/ledger 2>/dev/null || true)
 book=$cache_dir/book-$loans-seed$seed-$today-${version:-local}
 
 if [[ ! -f $book/ready ]]; then
