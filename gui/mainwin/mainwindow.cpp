@@ -208,6 +208,14 @@ void TfrmJDMain::changeEvent(QEvent *event)
         QTimer::singleShot(0, this, &TfrmJDMain::firstActivation);
 }
 
+// Without a window manager the window is never activated; its first showing counts then.
+void TfrmJDMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_firstActivation)
+        QTimer::singleShot(0, this, &TfrmJDMain::firstActivation);
+}
+
 void TfrmJDMain::firstActivation()
 {
     if (!m_firstActivation)
