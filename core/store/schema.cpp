@@ -189,7 +189,7 @@ CREATE INDEX TRZMain_ClientID ON TRZMain(ClientID);
 CREATE INDEX TRZDetail_MainID ON TRZDetail(MainID);
 CREATE INDEX TRZDetail_BillID ON TRZDetail(BillID);
 CREATE INDEX TRZDetail_YDDate ON TRZDetail(YDDate);
-CREATE INDEX TRZDetail_GHStu ON TRZDetail(GHStu);
+CREATE INDEX TRZDetail_GHStu ON TRZDetail(GHStu, YDDate);
 CREATE INDEX TRZDetail_OpenByRecord ON TRZDetail(MainID, YDDate) WHERE GHStu = 0;
 CREATE INDEX TBuyLinker_MainID ON TBuyLinker(MainID);
 CREATE INDEX TProvider_TypeCode ON TProvider(TypeCode);
