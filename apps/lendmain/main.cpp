@@ -1,6 +1,8 @@
 // Entry point of the ledger: the application object, the start sequence, the main window.
 #include "gui/mainwin/mainwindow.h"
 #include "gui/mainwin/startup.h"
+#include "core/common/clock.h"
+#include "gui/services/qtdesktopopener.h"
 #include "gui/services/qtprompter.h"
 
 #include <QApplication>
@@ -45,7 +47,9 @@ int main(int argc, char *argv[])
     if (startup.run() == lend::Startup::Outcome::Terminate)
         return 1;
 
-    lend::TfrmJDMain window(startup);
+    lend::QtDesktopOpener opener;
+    lend::SystemClock clock;
+    lend::TfrmJDMain window(startup, prompter, opener, clock);
     // Fill the screen even where no window manager carries out the maximise request.
     window.setGeometry(window.screen()->availableGeometry());
     window.showMaximized();

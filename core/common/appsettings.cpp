@@ -35,4 +35,19 @@ QString AppSettings::smsGateway()
     return read("sms/gateway", QStringLiteral("http://127.0.0.1:8081/sms"));
 }
 
+QString AppSettings::makerNotice()
+{
+    return read("about/notice", QStringLiteral("本软件供民间借贷业务登记与管理使用。"));
+}
+
+QString AppSettings::makerTelephone()
+{
+    return read("about/telephone", QStringLiteral("联系电话：请向软件提供方索取"));
+}
+
+QString AppSettings::makerWebSite()
+{
+    return read("about/website", QStringLiteral("https://www.example.com/"));
+}
+
 } // namespace lend

@@ -17,6 +17,12 @@ public:
     static QString updateServer();
     static QString smsGateway();
 
+    // The maker's lines of the About window: a notice line, a telephone line, and the web
+    // site that a click on any of them opens.
+    static QString makerNotice();
+    static QString makerTelephone();
+    static QString makerWebSite();
+
     static constexpr const char *kDefaultDatabaseKey = "mqtw51729036";
 };
 

@@ -43,8 +43,9 @@ QString formatAmount(double yuan) { return formatFixed(yuan, 2); }
 
 QString shortestText(double value)
 {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    // Fixed notation (100000, not 1e+05) with the fewest digits that read back the same.
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
 }
 

@@ -37,6 +37,11 @@ Database Database::open(const QString &path, const QString &key, OpenMode mode)
     if (sqlite3_key(db.get(), keyBytes.constData(), static_cast<int>(keyBytes.size())) !=
         SQLITE_OK)
         throw StoreError(lastError(db.get()));
+    // 4 KiB pages: half the pages to decrypt on a scan and far fewer to re-encrypt on a large
+    // update than SQLCipher's 1 KiB default. Every file of the program uses this size; it must
+    // be set before the first read, on creation and on every open alike.
+    if (sqlite3_exec(db.get(), "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw StoreError(lastError(db.get()));
 
     // A wrong key only shows on the first read: "file is not a database".
     char *err = nullptr;
@@ -48,7 +53,7 @@ Database Database::open(const QString &path, const QString &key, OpenMode mode)
     }
     sqlite3_busy_timeout(db.get(), 5000);
     Database result(std::move(db), path);
-    result.execScript(QStringLiteral("PRAGMA foreign_keys = OFF;"));
+    result.execScript(QStringLiteral("PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;"));
     return result;
 }
 

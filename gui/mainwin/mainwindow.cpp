@@ -1,31 +1,306 @@
 #include "gui/mainwin/mainwindow.h"
 
+#include "core/store/overdueinterestrun.h"
+#include "gui/mainwin/listpages.h"
 #include "gui/mainwin/startup.h"
+#include "gui/services/desktopopener.h"
+#include "gui/services/prompter.h"
+#include "gui/widgets/datagrid.h"
+#include "gui/widgets/gridlayoutfile.h"
 
-#include <QDir>
-#include <QGuiApplication>
-#include <QLabel>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QTextStream>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace lend {
 
-TfrmJDMain::TfrmJDMain(Startup &startup, QWidget *parent) : QMainWindow(parent)
+namespace {
+
+enum Page { LoanPage = 0, CalendarPage, LoanDuePage, FinancingPage, FinancingDuePage, StatisticsPage, PageCount };
+
+// The application's icon: the character 借 on the ledger's red.
+QIcon appIcon()
 {
-    // The name from the parameters is both the caption and the application title.
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(178, 34, 34));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(pixmap.rect().adjusted(2, 2, -2, -2), 12, 12);
+    p.setPen(Qt::white);
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(40);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("借"));
+    return QIcon(pixmap);
+}
+
+// A desktop calculator, whichever this system has.
+void startCalculator()
+{
+    for (const char *program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"})
+        if (QProcess::startDetached(QString::fromLatin1(program), {}))
+            return;
+}
+
+} // namespace
+
+TfrmJDMain::TfrmJDMain(Startup &startup, Prompter &prompter, DesktopOpener &opener, const Clock &clock,
+                       QWidget *parent)
+    : QMainWindow(parent), m_startup(startup), m_prompter(prompter), m_opener(opener), m_clock(clock)
+{
     const QString &softName = startup.values().softNameText;
     setWindowTitle(softName);
+    setWindowIcon(appIcon());
     QGuiApplication::setApplicationDisplayName(softName);
 
-    const Database *database = startup.database();
-    const QString databaseState =
-        database ? QStringLiteral("已打开 %1").arg(QDir::toNativeSeparators(database->path()))
-                 : QStringLiteral("未能打开");
-    auto *status =
-        new QLabel(QStringLiteral("程序文件夹：%1\n数据库：%2")
-                       .arg(QDir::toNativeSeparators(startup.values().programPath), databaseState),
-                   this);
-    status->setAlignment(Qt::AlignCenter);
-    status->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setCentralWidget(status);
+    ListPageContext context{startup.database(), &clock, &prompter, &opener, &startup.values(), softName};
+    m_pages = new QStackedWidget(this);
+    m_loanPage = new LoanListPage(context);
+    m_financingPage = new FinancingListPage(context);
+    for (int i = 0; i < PageCount; ++i) {
+        if (i == LoanPage)
+            m_pages->addWidget(m_loanPage);
+        else if (i == FinancingPage)
+            m_pages->addWidget(m_financingPage);
+        else
+            m_pages->addWidget(new QWidget);
+    }
+    setCentralWidget(m_pages);
+    // Both lists' right-click menus act on the loan list.
+    for (ListPage *page : {static_cast<ListPage *>(m_loanPage), static_cast<ListPage *>(m_financingPage)})
+        page->setGridMenu([this] { m_loanPage->exportToExcel(); }, [this] { m_loanPage->previewGrid(); });
+    m_loanPage->setDefaultFilters();
+    m_financingPage->setDefaultFilters();
+    LoadGridLayout(*m_loanPage->grid(), layoutPath(2));
+    LoadGridLayout(*m_financingPage->grid(), layoutPath(3));
+
+    buildToolBars();
+
+    m_overdueTimer = new QTimer(this);
+    m_overdueTimer->setInterval(1000);
+    connect(m_overdueTimer, &QTimer::timeout, this, &TfrmJDMain::overdueTimerTick);
+}
+
+TfrmJDMain::~TfrmJDMain() = default;
+
+QString TfrmJDMain::layoutPath(int number) const
+{
+    return gridLayoutPath(m_startup.values().programPath, number);
+}
+
+QToolButton *TfrmJDMain::menuButton(const QString &caption, QMenu *menu)
+{
+    auto *button = new QToolButton;
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(button, &QToolButton::clicked, this, [this, button, menu] { popupBelow(button, menu); });
+    return button;
+}
+
+// The toolbar's menus open a little right of the button and below it.
+void TfrmJDMain::popupBelow(QToolButton *button, QMenu *menu)
+{
+    const QPoint inWindow = button->mapTo(this, QPoint(0, 0));
+    menu->popup(frameGeometry().topLeft() + inWindow + QPoint(5, button->height() + 22));
+}
+
+void TfrmJDMain::buildToolBars()
+{
+    QToolBar *first = addToolBar(QStringLiteral("借贷"));
+    first->setMovable(false);
+    first->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_pageGroup = new QActionGroup(this);
+    m_pageGroup->setExclusive(true);
+    struct PageButton
+    {
+        const char *caption;
+        int page;
+        bool available;
+    };
+    const PageButton pageButtons[] = {
+        {"借贷登记", LoanPage, true},       {"催款日程", CalendarPage, false},
+        {"催款日程表", LoanDuePage, false}, {"拆借登记", FinancingPage, true},
+        {"利息支付日程表", FinancingDuePage, false}, {"统计", StatisticsPage, false},
+    };
+    for (const PageButton &b : pageButtons) {
+        QAction *action = first->addAction(QString::fromUtf8(b.caption));
+        action->setCheckable(true);
+        action->setEnabled(b.available);
+        action->setData(b.page);
+        m_pageGroup->addAction(action);
+    }
+    m_pageGroup->actions().first()->setChecked(true);
+    connect(m_pageGroup, &QActionGroup::triggered, this, [this](QAction *action) {
+        const int page = action->data().toInt();
+        showPage(page);
+        if (page == FinancingPage)
+            m_financingPage->runQueryWithoutTexts();
+    });
+
+    auto *dictionary = new QMenu(this);
+    dictionary->addAction(QStringLiteral("顾客信息维护"))->setEnabled(false);
+    dictionary->addAction(QStringLiteral("投资人信息维护"))->setEnabled(false);
+    QToolButton *dictionaryButton = menuButton(QStringLiteral("基本字典"), dictionary);
+    dictionaryButton->setEnabled(false);
+    first->addWidget(dictionaryButton);
+    first->addAction(QStringLiteral("参数设置"))->setEnabled(false);
+
+    addToolBarBreak();
+    QToolBar *second = addToolBar(QStringLiteral("系统"));
+    second->setMovable(false);
+    second->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    second->addAction(QStringLiteral("登陆密码"))->setEnabled(false);
+    auto *maintenance = new QMenu(this);
+    maintenance->addAction(QStringLiteral("数据库备份"))->setEnabled(false);
+    maintenance->addAction(QStringLiteral("数据库还原"))->setEnabled(false);
+    maintenance->addSeparator();
+    maintenance->addAction(QStringLiteral("数据清除"))->setEnabled(false);
+    QToolButton *maintenanceButton = menuButton(QStringLiteral("数据库维护"), maintenance);
+    maintenanceButton->setEnabled(false);
+    second->addWidget(maintenanceButton);
+    second->addAction(QStringLiteral("在线升级"))->setEnabled(false);
+    second->addAction(QStringLiteral("向导"))->setEnabled(false);
+    auto *help = new QMenu(this);
+    connect(help->addAction(QStringLiteral("动画教程")), &QAction::triggered, this,
+            [this] { m_opener.openFile(m_startup.values().programPath + QStringLiteral("Help")); });
+    help->addSeparator();
+    connect(help->addAction(QStringLiteral("计算器")), &QAction::triggered, this, [] { startCalculator(); });
+    help->addAction(QStringLiteral("关于.."))->setEnabled(false);
+    second->addWidget(menuButton(QStringLiteral("帮助"), help));
+    connect(second->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
+}
+
+int TfrmJDMain::currentPage() const
+{
+    return m_pages->currentIndex();
+}
+
+void TfrmJDMain::showPage(int index)
+{
+    m_pages->setCurrentIndex(index);
+    for (QAction *action : m_pageGroup->actions())
+        if (action->data().toInt() == index)
+            action->setChecked(true);
+}
+
+void TfrmJDMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstActivation)
+        QTimer::singleShot(0, this, &TfrmJDMain::firstActivation);
+}
+
+void TfrmJDMain::firstActivation()
+{
+    if (!m_firstActivation)
+        return;
+    m_firstActivation = false;
+    showPage(LoanPage);
+    addTrayIcon();
+    m_loanPage->runQuery();
+    if (QFile::exists(m_startup.values().programPath + QStringLiteral("NotFirst.txt"))) {
+        m_overdueTimer->start();
+    } else {
+        m_prompter.information(QStringLiteral("您是首次运行本软件，点击确认按钮然后查看软件使用动画说明！"));
+        writeFirstRunMarker();
+    }
+}
+
+// Only the marker's existence matters; it holds the loan list's column definitions.
+void TfrmJDMain::writeFirstRunMarker()
+{
+    QFile marker(m_startup.values().programPath + QStringLiteral("NotFirst.txt"));
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&marker);
+    for (const GridColumn &column : m_loanPage->grid()->columns())
+        out << column.field << '\t' << column.title << '\t' << column.width << "\r\n";
+}
+
+bool TfrmJDMain::isOverdueTimerActive() const
+{
+    return m_overdueTimer->isActive();
+}
+
+void TfrmJDMain::overdueTimerTick()
+{
+    Database *db = m_startup.database();
+    if (m_startup.values().overdueCalcOn == 0 || !db)
+        return;
+    m_overdueTimer->stop();
+    OverdueInterestRun run(*db, m_clock);
+    OverdueInterestRun::Callbacks callbacks;
+    callbacks.counted = [this](int lines) {
+        if (lines > 0)
+            m_prompter.information(OverdueInterestRun::countMessage(lines));
+    };
+    callbacks.progress = [this](int done, int total) {
+        setWindowTitle(OverdueInterestRun::progressCaption(done, total));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    try {
+        if (run.run(callbacks).readiness != OverdueInterestRun::Readiness::Due)
+            return;
+    } catch (const StoreError &) {
+        // Rolled back: nothing changed, and the next start runs it again.
+    }
+    setWindowTitle(OverdueInterestRun::finishedCaption());
+}
+
+void TfrmJDMain::addTrayIcon()
+{
+    if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_tray = new QSystemTrayIcon(windowIcon(), this);
+    m_tray->setToolTip(QStringLiteral("禾川民间借贷管理软件"));
+    auto *menu = new QMenu(this);
+    connect(menu->addAction(QStringLiteral("显示/隐藏(&H)")), &QAction::triggered, this, &TfrmJDMain::toggleShown);
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("退出 禾川借贷管理")), &QAction::triggered, this, &QWidget::close);
+    m_tray->setContextMenu(menu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            toggleShown();
+    });
+    m_tray->show();
+}
+
+void TfrmJDMain::toggleShown()
+{
+    if (m_windowHidden) {
+        const QRect screen = this->screen()->geometry();
+        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+        show();
+        raise();
+        activateWindow();
+    } else {
+        hide();
+    }
+    m_windowHidden = !m_windowHidden;
+}
+
+void TfrmJDMain::closeEvent(QCloseEvent *event)
+{
+    if (m_tray)
+        m_tray->hide();
+    SaveGridLayout(*m_loanPage->grid(), layoutPath(2));
+    SaveGridLayout(*m_financingPage->grid(), layoutPath(3));
+    event->accept();
+    QApplication::quit();
 }
 
 } // namespace lend

@@ -35,6 +35,9 @@ private slots:
         QTest::newRow("integer") << 12000.0 << "12000";
         QTest::newRow("fraction") << 0.1 << "0.1";
         QTest::newRow("third") << 1.0 / 3 << "0.3333333333333333";
+        QTest::newRow("round hundred thousand, no exponent") << 100000.0 << "100000";
+        QTest::newRow("seventeen digits") << 1066.1854641401003 << "1066.1854641401003";
+        QTest::newRow("tiny") << 1e-7 << "0.0000001";
     }
     void shortestTextReadsBack()
     {

@@ -1,7 +1,10 @@
 #include "core/common/appsettings.h"
 #include "core/common/loginpassword.h"
 #include "core/store/parameterstore.h"
+#include "gui/mainwin/listpages.h"
 #include "gui/mainwin/mainwindow.h"
+#include "gui/services/recordingdesktopopener.h"
+#include "gui/widgets/datagrid.h"
 #include "gui/mainwin/startup.h"
 #include "gui/services/scriptedprompter.h"
 
@@ -39,11 +42,6 @@ void setLogPass(Database &db, const QString &stored)
     db.prepare(QStringLiteral("UPDATE TPara SET LogPass = ?")).bind(1, stored).exec();
 }
 
-QString statusText(const TfrmJDMain &window)
-{
-    const auto *label = qobject_cast<const QLabel *>(window.centralWidget());
-    return label ? label->text() : QString();
-}
 } // namespace
 
 class TestStartup : public QObject
@@ -87,11 +85,11 @@ private slots:
         QCOMPARE(startup.values().hintDays, 10);
         QVERIFY(ParameterStore(*startup.database()).load().has_value());
 
-        TfrmJDMain window(startup);
+        RecordingDesktopOpener opener;
+        SystemClock clock;
+        TfrmJDMain window(startup, prompter, opener, clock);
         QCOMPARE(window.windowTitle(), kDefaultName);
         QCOMPARE(QGuiApplication::applicationDisplayName(), kDefaultName);
-        QVERIFY(statusText(window).contains(programPath()));
-        QVERIFY(statusText(window).contains(QStringLiteral("已打开")));
     }
 
     void parametersComeFromTheParameterRow()
@@ -107,7 +105,9 @@ private slots:
         QCOMPARE(startup.values().softNameText, QStringLiteral("城东借贷台账"));
         QCOMPARE(startup.values().hintDays, 7);
         QCOMPARE(startup.values().overdueCalcOn, 1);
-        TfrmJDMain window(startup);
+        RecordingDesktopOpener opener;
+        SystemClock clock;
+        TfrmJDMain window(startup, prompter, opener, clock);
         QCOMPARE(window.windowTitle(), QStringLiteral("城东借贷台账"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("城东借贷台账"));
     }
@@ -217,9 +217,14 @@ private slots:
         QVERIFY(!startup.values().loginRequired());
         QCOMPARE(contents(path), before);
 
-        TfrmJDMain window(startup);
+        // The program goes on with closed lists; each query reports its own error.
+        RecordingDesktopOpener opener;
+        SystemClock clock;
+        TfrmJDMain window(startup, prompter, opener, clock);
         QCOMPARE(window.windowTitle(), kDefaultName);
-        QVERIFY(statusText(window).contains(QStringLiteral("未能打开")));
+        window.firstActivation();
+        QVERIFY(!window.loanPage()->grid()->isQueried());
+        QVERIFY(prompter.texts().contains(QStringLiteral("读取数据库发生错误！")));
     }
 
     void adminGate_data()

@@ -1,0 +1,12 @@
+// The loan calculator: interest of a span (GetLX), the next instalment date (GetNextDate) and
+// the lines one repayment plan gives a new loan or financing record. The arithmetic is the
+// ledger's own; these commands only read the options, call it and print.
+#pragma once
+
+#include "cli/command.h"
+
+namespace lend::cli {
+
+QList<Command> calculatorCommands();
+
+} // namespace lend::cli

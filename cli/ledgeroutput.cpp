@@ -1,0 +1,197 @@
+#include "cli/ledgeroutput.h"
+
+#include "core/ledger/ratetype.h"
+
+namespace lend::cli {
+
+namespace {
+
+Field field(const char *key, const QString &title, Cell value)
+{
+    return {QString::fromLatin1(key), title, std::move(value)};
+}
+
+Cell dateCell(const DateTime &value)
+{
+    return Cell::text(value.toIso());
+}
+
+Cell rateTypeCell(int code)
+{
+    const QStringList captions = rateTypeCaptions();
+    return Cell::integer(code, isKnownRateType(code) ? captions.at(code) : QString());
+}
+
+Cell codeCell(int code, const QStringList &captions)
+{
+    return Cell::integer(code, code >= 0 && code < captions.size() ? captions.at(code) : QString());
+}
+
+QList<Field> commonLineFields(const AgreementLine &line, bool loan)
+{
+    const QStringList states = loan ? QStringList{QStringLiteral("未还"), QStringLiteral("已还"),
+                                                  QStringLiteral("部分还")}
+                                    : QStringList{QStringLiteral("未还"), QStringLiteral("已还")};
+    return {
+        field("SortIdx", loan ? QStringLiteral("还贷期次") : QStringLiteral("付息批次"),
+              Cell::integer(line.sortIdx, QStringLiteral("第%1期").arg(line.sortIdx))),
+        field("YDDate", loan ? QStringLiteral("约定归还日期") : QStringLiteral("约定付息日期"),
+              dateCell(line.ydDate)),
+        field("BJLift", loan ? QStringLiteral("贷款本金") : QStringLiteral("融资本金"),
+              Cell::amount(line.bjLift)),
+        field("PayBJ", loan ? QStringLiteral("归还本金") : QStringLiteral("支付本金"),
+              Cell::amount(line.payBJ)),
+        field("PayLX", loan ? QStringLiteral("归还利息") : QStringLiteral("支付利息"),
+              Cell::amount(line.payLX)),
+        field("PayTotal", loan ? QStringLiteral("应还款额") : QStringLiteral("应付金额"),
+              Cell::amount(line.payTotal)),
+        field("GHStu", loan ? QStringLiteral("归还状态") : QStringLiteral("支付状态"),
+              codeCell(line.ghStu, states)),
+        field("GHTotal", loan ? QStringLiteral("已还金额") : QStringLiteral("已支付"),
+              Cell::amount(line.ghTotal)),
+        field("GHBJ", loan ? QStringLiteral("已还本金") : QStringLiteral("已付本金"),
+              Cell::amount(line.ghBJ)),
+        field("GHLX", loan ? QStringLiteral("已还利息") : QStringLiteral("已付利息"),
+              Cell::amount(line.ghLX)),
+    };
+}
+
+Rows rowsOf(const Schedule &schedule, QList<Field> (*fieldsOf)(const AgreementLine &))
+{
+    Rows rows;
+    for (const Field &f : fieldsOf(AgreementLine()))
+        rows.columns.append({f.key, f.title});
+    for (const AgreementLine &line : schedule.lines()) {
+        QList<Cell> cells;
+        for (const Field &f : fieldsOf(line))
+            cells << f.value;
+        rows.rows.append(cells);
+    }
+    return rows;
+}
+
+} // namespace
+
+QList<Field> loanHeaderFields(const LoanHeader &h)
+{
+    return {
+        field("ID", QStringLiteral("ID"), Cell::integer(h.id)),
+        field("BillID", QStringLiteral("借贷单号"), Cell::text(h.billId)),
+        field("ClientID", QStringLiteral("客户ID"), Cell::integer(h.clientId)),
+        field("ClientName", QStringLiteral("客户名称"), Cell::text(h.clientName)),
+        field("OcrDate", QStringLiteral("登记日期"), dateCell(h.ocrDate)),
+        field("JDStart", QStringLiteral("放款日期"), dateCell(h.jdStart)),
+        field("JDEnd", QStringLiteral("到期日期"), dateCell(h.jdEnd)),
+        field("Total", QStringLiteral("贷款金额"), Cell::amount(h.total)),
+        field("LLType", QStringLiteral("利率类别"), rateTypeCell(h.llType)),
+        field("LLRate", QStringLiteral("利率（%）"), Cell::decimal(h.llRate, 5)),
+        field("FDJX", QStringLiteral("分档计息"),
+              codeCell(h.fdjx, {QStringLiteral("不采用-按剩余本金计息"),
+                                QStringLiteral("采用-如10-20W按20W计息")})),
+        field("YWJB", QStringLiteral("业务经办"), Cell::text(h.ywjb)),
+        field("FinStu", QStringLiteral("归还状态"),
+              codeCell(h.finStu, {QStringLiteral("待还"), QStringLiteral("已还")})),
+    };
+}
+
+QList<Field> financingHeaderFields(const FinancingHeader &h)
+{
+    return {
+        field("ID", QStringLiteral("ID"), Cell::integer(h.id)),
+        field("BillID", QStringLiteral("融资单号"), Cell::text(h.billId)),
+        field("ClientID", QStringLiteral("拆借人ID"), Cell::integer(h.clientId)),
+        field("ClientName", QStringLiteral("拆 借 人"), Cell::text(h.clientName)),
+        field("OcrDate", QStringLiteral("登记日期"), dateCell(h.ocrDate)),
+        field("RZStart", QStringLiteral("融资日期"), dateCell(h.rzStart)),
+        field("RZEnd", QStringLiteral("到期日期"), dateCell(h.rzEnd)),
+        field("Total", QStringLiteral("融资金额"), Cell::amount(h.total)),
+        field("LLType", QStringLiteral("利率类别"), rateTypeCell(h.llType)),
+        field("LLRate", QStringLiteral("利率（%）"), Cell::decimal(h.llRate, 5)),
+        field("YWJB", QStringLiteral("业务经办"), Cell::text(h.ywjb)),
+        field("FinStu", QStringLiteral("支付状态"),
+              codeCell(h.finStu, {QStringLiteral("未付"), QStringLiteral("已付")})),
+    };
+}
+
+QList<Field> loanLineFields(const AgreementLine &line)
+{
+    return commonLineFields(line, true)
+           << field("YCGHLX", QStringLiteral("延期利息"), Cell::amount(line.ycghlx))
+           << field("YCGHLXGHStu", QStringLiteral("延期利息归还状态"),
+                    codeCell(line.ycghlxGHStu, {QStringLiteral("未还"), QStringLiteral("已还")}));
+}
+
+QList<Field> financingLineFields(const AgreementLine &line)
+{
+    return commonLineFields(line, false);
+}
+
+Rows loanLineRows(const Schedule &schedule)
+{
+    return rowsOf(schedule, loanLineFields);
+}
+
+Rows financingLineRows(const Schedule &schedule)
+{
+    return rowsOf(schedule, financingLineFields);
+}
+
+QList<Field> loanTotalFields(const LoanTotals &totals)
+{
+    return {
+        field("YingHTotal", QStringLiteral("应还总额"), Cell::amount(totals.due)),
+        field("YiHTotal", QStringLiteral("已还总额"), Cell::amount(totals.repaid)),
+        field("DHTotal", QStringLiteral("等待归还"), Cell::amount(totals.waiting)),
+    };
+}
+
+QList<Field> financingTotalFields(const FinancingTotals &totals)
+{
+    return {
+        field("Total", QStringLiteral("应还本金"), Cell::amount(totals.principal)),
+        field("YiHTotal", QStringLiteral("已还本金"), Cell::amount(totals.repaidPrincipal)),
+        field("DHTotal", QStringLiteral("等待支付"), Cell::amount(totals.waiting)),
+    };
+}
+
+void writeRecord(QTextStream &out, Format format, const QList<Field> &header, const Rows &lines,
+                 const QList<Field> &totals)
+{
+    if (format == Format::Json) {
+        out << jsonObject({{QStringLiteral("header"), jsonFields(header)},
+                           {QStringLiteral("lines"), jsonArray(lines)},
+                           {QStringLiteral("totals"), jsonFields(totals)}})
+            << '\n';
+        return;
+    }
+    writeFields(out, header);
+    out << '\n';
+    writeTable(out, lines);
+    out << '\n';
+    writeFields(out, totals);
+}
+
+void writeLine(QTextStream &out, Format format, const QString &heading, const QString &billId,
+               const QList<Field> &line, const QList<Field> &facts)
+{
+    if (format == Format::Json) {
+        QList<QPair<QString, QString>> members{{QStringLiteral("bill"), jsonString(billId)},
+                                               {QStringLiteral("line"), jsonFields(line)}};
+        for (const Field &fact : facts)
+            members.append({fact.key, fact.value.json()});
+        out << jsonObject(members) << '\n';
+        return;
+    }
+    out << heading << QStringLiteral("：") << billId << '\n';
+    Rows rows;
+    QList<Cell> cells;
+    for (const Field &f : line) {
+        rows.columns.append({f.key, f.title});
+        cells << f.value;
+    }
+    rows.rows.append(cells);
+    writeTable(out, rows);
+    writeFields(out, facts);
+}
+
+} // namespace lend::cli

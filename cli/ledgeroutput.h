@@ -1,0 +1,35 @@
+// How the loan and financing commands print a record, its agreement lines and its totals:
+// the columns' names as keys for programs, the editors' titles and code texts for people.
+#pragma once
+
+#include "cli/output.h"
+#include "core/ledger/records.h"
+#include "core/ledger/scheduletotals.h"
+
+namespace lend::cli {
+
+QList<Field> loanHeaderFields(const LoanHeader &header);
+QList<Field> financingHeaderFields(const FinancingHeader &header);
+
+// SortIdx, YDDate, BJLift, PayBJ, PayLX, PayTotal, GHStu, GHTotal, GHBJ, GHLX, and for loans
+// YCGHLX and YCGHLXGHStu.
+QList<Field> loanLineFields(const AgreementLine &line);
+QList<Field> financingLineFields(const AgreementLine &line);
+Rows loanLineRows(const Schedule &schedule);
+Rows financingLineRows(const Schedule &schedule);
+
+// 应还总额 / 已还总额 / 等待归还 (YingHTotal, YiHTotal, DHTotal) as AutoCalc gives them;
+// financing: 应还本金 / 已还本金 / 等待支付 (Total, YiHTotal, DHTotal).
+QList<Field> loanTotalFields(const LoanTotals &totals);
+QList<Field> financingTotalFields(const FinancingTotals &totals);
+
+// A whole record: {"header":{...},"lines":[...],"totals":{...}}, or the three parts for people.
+void writeRecord(QTextStream &out, Format format, const QList<Field> &header, const Rows &lines,
+                 const QList<Field> &totals);
+
+// One line a command wrote, with facts about the record after it: {"bill":..,"line":{..},...}
+// for programs; the heading, the line as a one-row table and the facts for people.
+void writeLine(QTextStream &out, Format format, const QString &heading, const QString &billId,
+               const QList<Field> &line, const QList<Field> &facts);
+
+} // namespace lend::cli

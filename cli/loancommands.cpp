@@ -1,0 +1,223 @@
+#include "cli/loancommands.h"
+
+#include "cli/ledgeroutput.h"
+#include "cli/ledgersession.h"
+#include "cli/planoptions.h"
+#include "core/services/loaneditor.h"
+#include "core/store/customerstore.h"
+
+namespace lend::cli {
+
+namespace {
+
+QString unknownBillMessage(const QString &billId)
+{
+    return QStringLiteral("找不到借贷单号：%1").arg(billId);
+}
+
+QList<Field> finishFacts(const LoanHeader &header)
+{
+    return {{QStringLiteral("finished"), QStringLiteral("归还状态"),
+             Cell::flag(header.finStu == Finished,
+                        header.finStu == Finished ? QStringLiteral("已还") : QStringLiteral("待还"))}};
+}
+
+int runNew(const Arguments &args, const Context &context)
+{
+    const QList<PlanEntry> entries = loanPlanEntries();
+    const LoanPlan plan =
+        std::get<LoanPlan>(entries.at(args.choice(QStringLiteral("plan"), planNames(entries))).plan);
+    const QString customerName = args.text(QStringLiteral("customer"));
+    const RecordTerms terms = RecordTerms::read(args);
+    const bool tiered = args.isSet(QStringLiteral("tiered"));
+    const DialogChoices choices = DialogChoices::read(args);
+    const QString clerk = args.isSet(QStringLiteral("clerk")) ? args.text(QStringLiteral("clerk")) : QString();
+    const Format format = formatOf(args);
+
+    LedgerSession session(context);
+    const std::optional<qint64> customerId = CustomerStore(session.db()).idOfName(customerName);
+    if (!customerId)
+        return refuse(context, format, {}, QStringLiteral("找不到客户：%1").arg(customerName));
+    LoanStore store(session.db(), session.clock());
+    LoanEditor editor(store, session.files(), session.clock(), session.prompts());
+    if (!editor.ReadyData(-1, LoanEditor::Mode::Edit))
+        return refuse(context, format, session.prompts().messages());
+    editor.pickCustomer(*customerId);
+    LoanHeader &h = editor.record().header;
+    h.jdStart = DateTime(terms.start);
+    h.jdEnd = DateTime(terms.end);
+    h.total = terms.amount;
+    h.llType = terms.rateType;
+    h.llRate = terms.rate;
+    h.fdjx = tiered ? 1 : 0;
+    h.ywjb = clerk;
+
+    editor.runPlan(plan, [&](const ScheduleParams &params) {
+        return std::optional<ScheduleParams>(applyChoices(params, choices));
+    });
+    // A plan that shows a message was refused or could not be computed.
+    if (!session.prompts().messages().isEmpty())
+        return refuse(context, format, session.prompts().messages());
+    const AskRepayment noRepaymentInEditMode = [](const AgreementLine &, double) {
+        return std::optional<RepaymentAnswer>();
+    };
+    if (!editor.saveButton(noRepaymentInEditMode))
+        return refuse(context, format, session.prompts().messages());
+
+    if (format == Format::Json)
+        context.out() << jsonObject({{QStringLiteral("bill"), jsonString(h.billId)},
+                                     {QStringLiteral("id"), QString::number(h.id)}})
+                      << '\n';
+    else
+        context.out() << QStringLiteral("已保存贷款：%1（ID %2）").arg(h.billId).arg(h.id) << '\n';
+    return ExitSuccess;
+}
+
+int runShow(const Arguments &args, const Context &context)
+{
+    const QString billId = billOf(args);
+    const Format format = formatOf(args);
+    LedgerSession session(context);
+    LoanStore store(session.db(), session.clock());
+    const std::optional<qint64> id = store.idOfBill(billId);
+    const std::optional<LoanRecord> record = id ? store.load(*id) : std::nullopt;
+    if (!record)
+        return refuse(context, format, {}, unknownBillMessage(billId));
+    writeRecord(context.out(), format, loanHeaderFields(record->header), loanLineRows(record->schedule),
+                loanTotalFields(AutoCalc(record->schedule)));
+    return ExitSuccess;
+}
+
+// The repayment dialog answered from --amount: without it the due total in full; with it the
+// mode the amount selects, refused as the dialog refuses it.
+AskRepayment repaymentAnswer(std::optional<double> amount, EditorPrompts &prompts)
+{
+    return [amount, &prompts](const AgreementLine &, double dueTotal) -> std::optional<RepaymentAnswer> {
+        if (!amount)
+            return RepaymentAnswer{dueTotal, RepayInFull};
+        const RepaymentAmountState state = repaymentAmountChanged(*amount, dueTotal);
+        if (state.message) {
+            prompts.message(*state.message);
+            return std::nullopt;
+        }
+        if (auto refusal = repaymentConfirmRefusal(state.amount, dueTotal)) {
+            prompts.message(*refusal);
+            return std::nullopt;
+        }
+        return RepaymentAnswer{state.amount, state.mode};
+    };
+}
+
+int runRepay(const Arguments &args, const Context &context)
+{
+    const QString billId = billOf(args);
+    const std::optional<double> amount =
+        args.isSet(QStringLiteral("amount")) ? std::optional(args.nonNegativeNumber(QStringLiteral("amount")))
+                                             : std::nullopt;
+    const Format format = formatOf(args);
+    LedgerSession session(context);
+    LoanStore store(session.db(), session.clock());
+    const std::optional<qint64> id = store.idOfBill(billId);
+    if (!id)
+        return refuse(context, format, {}, unknownBillMessage(billId));
+    LoanEditor editor(store, session.files(), session.clock(), session.prompts());
+    if (!editor.ReadyData(*id, LoanEditor::Mode::Confirm))
+        return refuse(context, format, session.prompts().messages());
+    const int target = editor.initialRow();
+    if (!editor.saveButton(repaymentAnswer(amount, session.prompts())))
+        return refuse(context, format, session.prompts().messages(), finishedRecordMessage(billId));
+    writeLine(context.out(), format, QStringLiteral("已回款确认"), billId,
+              loanLineFields(editor.schedule().at(target)), finishFacts(editor.record().header));
+    return ExitSuccess;
+}
+
+int runEarly(const Arguments &args, const Context &context)
+{
+    const QString billId = billOf(args);
+    const double amount = args.nonNegativeNumber(QStringLiteral("amount"));
+    const Format format = formatOf(args);
+    LedgerSession session(context);
+    LoanStore store(session.db(), session.clock());
+    const std::optional<qint64> id = store.idOfBill(billId);
+    if (!id)
+        return refuse(context, format, {}, unknownBillMessage(billId));
+    LoanEditor editor(store, session.files(), session.clock(), session.prompts());
+    if (!editor.ReadyData(*id, LoanEditor::Mode::Confirm))
+        return refuse(context, format, session.prompts().messages());
+    const bool saved =
+        editor.repayEarly([amount](const QString &, double) { return std::optional<double>(amount); });
+    if (!saved)
+        return refuse(context, format, session.prompts().messages(), finishedRecordMessage(billId));
+    writeLine(context.out(), format, QStringLiteral("已提前还贷"), billId,
+              loanLineFields(editor.schedule().last()), finishFacts(editor.record().header));
+    return ExitSuccess;
+}
+
+OptionSpec billAmountOption(const QString &help)
+{
+    return {QStringLiteral("amount"), QStringLiteral("X"), help};
+}
+
+} // namespace
+
+QList<Command> loanCommands()
+{
+    const QList<PlanEntry> plans = loanPlanEntries();
+
+    Command create;
+    create.name = QStringLiteral("loan new");
+    create.synopsis = QStringLiteral("--customer NAME --amount A --start DATE --end DATE --rate-type T "
+                                     "--rate R [--tiered] --plan PLAN [--period T] [--count N] "
+                                     "[--clerk X] [--format table|json]");
+    create.summary = QStringLiteral("新增贷款：按还款方式生成还贷约定并保存，单号按 --now 的日期编排");
+    create.details =
+        planDetails(plans) +
+        QStringLiteral("\n未给出 --period、--count 时取参数设置窗口的默认值（见 lendctl help schedule）。"
+                       "\n被拒绝时（找不到客户、还款方式不适用、无法保存）打印原因，退出状态为 1。");
+    create.options = QList<OptionSpec>{
+        {QStringLiteral("customer"), QStringLiteral("NAME"), QStringLiteral("客户名称（须已存在）")}};
+    create.options << termOptions(QStringLiteral("贷款金额"), QStringLiteral("放款日期"))
+                   << QList<OptionSpec>{
+                          {QStringLiteral("tiered"), QString(), QStringLiteral("分档计息（如10-20W按20W计息）")},
+                          {QStringLiteral("plan"), QStringLiteral("PLAN"), QStringLiteral("还款方式")},
+                          {QStringLiteral("period"), QStringLiteral("T"), QStringLiteral("还款周期")},
+                          {QStringLiteral("count"), QStringLiteral("N"), QStringLiteral("分期数，1 到 999")},
+                          {QStringLiteral("clerk"), QStringLiteral("X"), QStringLiteral("业务经办")},
+                          formatOption()};
+    create.run = runNew;
+
+    Command show;
+    show.name = QStringLiteral("loan show");
+    show.synopsis = QStringLiteral("BILL [--format table|json]");
+    show.summary = QStringLiteral("一笔贷款：表头、还贷约定与合计（AutoCalc）");
+    show.options = {formatOption()};
+    show.maxPositionals = 1;
+    show.run = runShow;
+
+    Command repay;
+    repay.name = QStringLiteral("loan repay");
+    repay.synopsis = QStringLiteral("BILL [--amount X] [--format table|json]");
+    repay.summary = QStringLiteral("回款确认：第一条部分归还或未还的约定");
+    repay.details = QStringLiteral(
+        "不给 --amount 时按应归还合计全部归还（归还本笔）；给出时金额决定归还模式："
+        "等于应归还合计为归还本笔，小于则部分归还。\n"
+        "金额大于应归还合计、为 0，或没有需要确认的约定时打印原因，退出状态为 1。");
+    repay.options = {billAmountOption(QStringLiteral("本次实际归还金额（元）")), formatOption()};
+    repay.maxPositionals = 1;
+    repay.run = runRepay;
+
+    Command early;
+    early.name = QStringLiteral("loan early");
+    early.synopsis = QStringLiteral("BILL --amount X [--format table|json]");
+    early.summary = QStringLiteral("提前还贷：删除未归还的约定，按 --now 计息并记录一条已还约定");
+    early.details = QStringLiteral(
+        "金额至少为当前未结算利息；还清本金时贷款变为已还，否则剩余本金须在贷款窗口中重新约定。\n"
+        "被拒绝时打印原因，退出状态为 1。");
+    early.options = {billAmountOption(QStringLiteral("提前还贷金额（元）")), formatOption()};
+    early.maxPositionals = 1;
+    early.run = runEarly;
+
+    return {create, show, repay, early};
+}
+
+} // namespace lend::cli

@@ -1,0 +1,142 @@
+// The records the two editors hold: a header, its schedule and its attachment rows. Nothing
+// reaches the database until the record is saved as a whole.
+#pragma once
+
+#include "core/ledger/ledgerkind.h"
+#include "core/ledger/loanplans.h"
+#include "core/ledger/schedule.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace lend {
+
+// A file attached to a bill (TDKFJ); the copy lives in DB/ under FileName.
+struct Attachment
+{
+    std::optional<qint64> id;
+    QString fjName;   // the original file name, shown
+    QString exdName;  // its type (extension), shown
+    QString fileName; // the stored copy's name in DB/
+};
+
+class AttachmentList
+{
+public:
+    const std::vector<Attachment> &rows() const { return m_rows; }
+    void add(Attachment row) { m_rows.push_back(std::move(row)); }
+    void remove(int index);
+    // Keys of saved rows removed since loading; the save deletes them.
+    const std::vector<qint64> &removedIds() const { return m_removedIds; }
+    void clearRemovedIds() { m_removedIds.clear(); }
+    std::vector<Attachment> &mutableRows() { return m_rows; }
+
+private:
+    std::vector<Attachment> m_rows;
+    std::vector<qint64> m_removedIds;
+};
+
+enum FinishState : int {
+    Open = 0,     // "待还" / "未付"
+    Finished = 1, // "已还" / "已付"
+};
+
+// TDKMain as the loan editor shows and saves it, with the customer's contact fields.
+struct LoanHeader
+{
+    qint64 id = -1; // -1 until saved
+    QString billId;
+    qint64 clientId = 0; // below 1: no customer chosen
+    DateTime ocrDate;
+    DateTime jdStart;
+    DateTime jdEnd;
+    double total = 0;
+    int llType = 0;
+    double llRate = 0;
+    QString zjCode;
+    QString useFor;
+    QString industry;
+    QString clientType;
+    QString mortgageAssets;
+    QString xyxt;
+    QString ywjb;
+    int salerId = -1;
+    double yingHTotal = 0;
+    double yiHTotal = 0;
+    int finStu = Open;
+    QString desp;
+    int fdjx = 0; // tiered interest
+    int szStu = 0; // given up
+    // Read only, from the customer (TBuy).
+    QString clientName;
+    QString linkName;
+    QString address;
+    QString tel;
+    QString mobile;
+
+    PlanTerms terms() const;
+};
+
+// TRZMain as the financing editor shows and saves it, with the provider's contact fields.
+struct FinancingHeader
+{
+    qint64 id = -1;
+    QString billId;
+    qint64 clientId = 0; // the provider
+    DateTime ocrDate;
+    DateTime rzStart;
+    DateTime rzEnd;
+    double total = 0;
+    int llType = 0;
+    double llRate = 0;
+    double yiHTotal = 0;
+    int finStu = Open;
+    QString desp;
+    QString ywjb;
+    // Read only, from the provider (TProvider).
+    QString clientName;
+    QString linkName;
+    QString address;
+    QString tel;
+    QString mobileCode;
+    QString bankNo;
+
+    PlanTerms terms() const;
+};
+
+struct LoanRecord
+{
+    LoanHeader header;
+    Schedule schedule;
+    AttachmentList attachments;
+};
+
+struct FinancingRecord
+{
+    FinancingHeader header;
+    Schedule schedule;
+    AttachmentList attachments;
+};
+
+// The schedule check before a save (CheckYD): at least one line, and the last line leaves
+// less than 0.01 of principal unscheduled (a negative remainder passes).
+std::optional<QString> CheckYD(LedgerKind kind, const Schedule &schedule);
+
+// The save's own checks, before the bill number is checked against the other records.
+std::optional<QString> saveRefusal(LedgerKind kind, const Schedule &schedule, qint64 clientId);
+
+// The question before saving a schedule with nothing left open.
+bool everyLineSettled(const Schedule &schedule);
+QString finishQuestion(LedgerKind kind);
+
+// Once money came in, borrower (provider), start date and amount are fixed.
+bool headerFrozen(LedgerKind kind, const Schedule &schedule);
+
+// The text of the bill-number refusals.
+QString emptyBillIdMessage();     // "请输入单号！"
+QString billIdInUseMessage();     // "您输入的单号已经被使用，请使用其他单号！"
+QString saveErrorMessage(const QString &reason);
+
+} // namespace lend

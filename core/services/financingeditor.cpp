@@ -1,0 +1,238 @@
+#include "core/services/financingeditor.h"
+
+#include "core/ledger/scheduletools.h"
+
+namespace lend {
+
+FinancingEditor::FinancingEditor(FinancingStore &store, AttachmentFiles &files, const Clock &clock,
+                                 EditorPrompts &prompts)
+    : m_store(store), m_files(files), m_clock(clock), m_prompts(prompts)
+{
+}
+
+bool FinancingEditor::ReadyData(qint64 id, Mode mode)
+{
+    m_mode = mode;
+    std::optional<FinancingRecord> loaded;
+    try {
+        loaded = m_store.load(id);
+    } catch (const StoreError &) {
+        m_prompts.message(readFailedMessage());
+        return false;
+    }
+    m_isNew = !loaded;
+    if (loaded) {
+        m_record = std::move(*loaded);
+    } else {
+        m_record = m_store.newRecord();
+        try {
+            m_record.header.billId = m_store.GetBillID();
+        } catch (const StoreError &) {
+            m_prompts.message(billIdFailedMessage());
+        }
+    }
+    m_readOnly = m_record.header.finStu == Finished;
+    m_files.setSavedRows(m_record.attachments);
+    return true;
+}
+
+QString FinancingEditor::caption() const
+{
+    return m_isNew ? QStringLiteral("新增贷款信息") : QStringLiteral("查看/修改贷款信息");
+}
+
+bool FinancingEditor::headerFrozen() const
+{
+    return lend::headerFrozen(LedgerKind::Financing, m_record.schedule);
+}
+
+int FinancingEditor::initialRow() const
+{
+    return m_mode == Mode::Confirm ? paymentTargetIndex(m_record.schedule) : (schedule().isEmpty() ? -1 : 0);
+}
+
+void FinancingEditor::pickProvider(qint64 providerId)
+{
+    const PartyContact c = m_store.provider(providerId);
+    FinancingHeader &h = m_record.header;
+    h.clientId = providerId;
+    h.clientName = c.name;
+    h.linkName = c.linkName;
+    h.tel = c.tel;
+    h.mobileCode = c.mobile;
+    h.address = c.address;
+    h.bankNo = c.bankNo;
+}
+
+void FinancingEditor::extendEnd(Date end)
+{
+    if (end > m_record.header.rzEnd.date())
+        m_record.header.rzEnd = DateTime(end);
+}
+
+void FinancingEditor::runPlan(FinancingPlan plan, const AskScheduleParams &ask)
+{
+    const PlanTerms terms = m_record.header.terms();
+    if (auto refusal = financingPlanRefusal(plan, terms)) {
+        m_prompts.message(*refusal);
+        return;
+    }
+    std::optional<ScheduleParams> chosen = financingPlanParams(plan, terms);
+    if (chosen) {
+        chosen = ask(*chosen);
+        if (!chosen)
+            return;
+    }
+    extendEnd(applyFinancingPlan(plan, terms, m_record.schedule, chosen));
+}
+
+void FinancingEditor::addLine(const AskAgreementLine &ask)
+{
+    const LineProposal proposal = proposeAddLine(LedgerKind::Financing, m_record.header.terms(), m_record.schedule);
+    if (const auto answer = ask(proposal.input))
+        extendEnd(lend::addLine(m_record.schedule, proposal.input, *answer, m_record.header.rzEnd.date()));
+}
+
+void FinancingEditor::editLastLine(const AskAgreementLine &ask)
+{
+    const LineProposal proposal =
+        proposeEditLastLine(LedgerKind::Financing, m_record.header.terms(), m_record.schedule);
+    if (proposal.refusal) {
+        m_prompts.message(*proposal.refusal);
+        return;
+    }
+    if (const auto answer = ask(proposal.input))
+        extendEnd(lend::editLastLine(m_record.schedule, proposal.input, *answer, m_record.header.rzEnd.date()));
+}
+
+void FinancingEditor::deleteLastLine()
+{
+    if (auto refusal = deleteLastLineRefusal(LedgerKind::Financing, m_record.schedule)) {
+        m_prompts.message(*refusal);
+        return;
+    }
+    if (m_prompts.confirm(deleteLastLineQuestion(LedgerKind::Financing)))
+        lend::deleteLastLine(m_record.schedule);
+}
+
+void FinancingEditor::clearOpenLines()
+{
+    if (m_prompts.confirm(clearOpenLinesQuestion(LedgerKind::Financing)))
+        lend::clearOpenLines(m_record.schedule);
+}
+
+bool FinancingEditor::saveButton()
+{
+    if (m_readOnly)
+        return false;
+    if (m_mode == Mode::Confirm) {
+        const int target = paymentTargetIndex(m_record.schedule);
+        if (target < 0) {
+            m_prompts.message(noPaymentTargetMessage());
+            return false;
+        }
+        AgreementLine &line = m_record.schedule.at(target);
+        if (!m_prompts.confirm(paymentQuestion(line)))
+            return false;
+        confirmPayment(line);
+    }
+    return saveSteps();
+}
+
+// The financing editor asks about finishing before it checks the schedule.
+bool FinancingEditor::saveSteps()
+{
+    if (everyLineSettled(m_record.schedule)) {
+        if (!m_prompts.confirm(finishQuestion(LedgerKind::Financing)))
+            return false;
+        m_record.header.finStu = Finished;
+    }
+    if (auto problem = CheckYD(LedgerKind::Financing, m_record.schedule)) {
+        m_prompts.message(*problem);
+        return false;
+    }
+    if (!SaveData())
+        return false;
+    m_saved = true;
+    return true;
+}
+
+bool FinancingEditor::SaveData()
+{
+    FinancingHeader &h = m_record.header;
+    if (auto refusal = saveRefusal(LedgerKind::Financing, m_record.schedule, h.clientId)) {
+        m_prompts.message(*refusal);
+        return false;
+    }
+    try {
+        if (auto refusal = m_store.CheckBillID(h.billId, h.id)) {
+            m_prompts.message(*refusal);
+            return false;
+        }
+        h.yiHTotal = totals().repaidPrincipal;
+        m_store.save(m_record);
+    } catch (const StoreError &error) {
+        m_prompts.message(saveErrorMessage(error.message()));
+        return false;
+    }
+    m_isNew = false;
+    m_files.setSavedRows(m_record.attachments);
+    return true;
+}
+
+bool FinancingEditor::payEarly(const AskText &askAmount)
+{
+    if (m_mode != Mode::Confirm || m_readOnly)
+        return false;
+    if (!m_prompts.confirm(earlyRepaymentQuestion(LedgerKind::Financing)))
+        return false;
+    const EarlySettlement settlement =
+        beginEarlyRepayment(LedgerKind::Financing, m_record.header.terms(), m_record.schedule, m_clock.now());
+    const std::optional<QString> answer = askAmount(settlement.promptTitle(), settlement.prompt());
+    const std::optional<double> amount = answer ? parseEarlyAmount(*answer) : std::nullopt;
+    if (!amount) {
+        m_prompts.message(badEarlyAmountMessage());
+        return false;
+    }
+    if (auto refusal = earlyAmountRefusal(settlement, *amount)) {
+        m_prompts.message(*refusal);
+        return false;
+    }
+    if (!m_prompts.confirm(earlyConfirmQuestion(LedgerKind::Financing, *answer)))
+        return false;
+    if (settleEarly(m_record.schedule, settlement, *amount))
+        m_record.header.finStu = Finished;
+    if (!SaveData())
+        return false;
+    // Reported as saved so the lists that opened the editor show the payment.
+    m_saved = true;
+    m_mode = Mode::Edit;
+    return true;
+}
+
+void FinancingEditor::addAttachment(const QString &path)
+{
+    lend::addAttachment(m_files, m_record.attachments, m_prompts, path);
+}
+
+void FinancingEditor::importAttachments(const QString &folder)
+{
+    lend::importAttachments(m_files, m_record.attachments, folder);
+}
+
+void FinancingEditor::removeAttachment(int index)
+{
+    lend::removeAttachment(m_record.attachments, m_prompts, index);
+}
+
+QString FinancingEditor::attachmentPath(int index) const
+{
+    return m_files.pathOf(m_record.attachments.rows().at(index));
+}
+
+void FinancingEditor::close()
+{
+    m_files.removeUnreferenced();
+}
+
+} // namespace lend

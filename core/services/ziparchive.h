@@ -1,0 +1,48 @@
+// The ZIP files of backups over libzip: writing files under bare names into a new archive and
+// unpacking an archive whose entries are all bare file names.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+#include <vector>
+
+namespace lend {
+
+class ZipError : public std::runtime_error
+{
+public:
+    explicit ZipError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+class ZipArchive
+{
+public:
+    struct Entry
+    {
+        QString name;       // name inside the archive, without folders
+        QString sourcePath; // file whose bytes are stored
+    };
+
+    // Writes the archive (at least one entry) beside `targetPath` under a temporary name and renames it over
+    // `targetPath` when complete, so a failed write never leaves a half-written archive and
+    // an existing file there stays until the new one is whole. Throws ZipError.
+    static void create(const QString &targetPath, const std::vector<Entry> &entries);
+
+    // Writes every entry into `folder` under its name, verifying each entry's checksum, and
+    // returns the names. Throws ZipError, before writing anything, unless the file is a
+    // readable archive whose every entry is a bare file name (no folder part, no absolute path,
+    // not "." or "..") appearing once; after a later failure the folder may hold some entries.
+    static QStringList extractAll(const QString &archivePath, const QString &folder);
+
+    static bool isBareFileName(const QString &name);
+};
+
+} // namespace lend

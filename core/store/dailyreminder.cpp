@@ -1,0 +1,42 @@
+#include "core/store/dailyreminder.h"
+
+namespace lend {
+
+DailyReminder::Counts DailyReminder::count(Database &db, const Clock &clock, int hintDays)
+{
+    const Date today = clock.today();
+    Counts counts;
+    Statement attention = db.prepare(QStringLiteral(
+        "SELECT count(*) FROM TDKYDDetail WHERE YDDate < ? AND GHStu <> 1"));
+    attention.bind(1, today.addDays(hintDays));
+    counts.needAttention = attention.step() ? static_cast<int>(attention.integer(0)) : 0;
+    if (counts.needAttention == 0)
+        return counts;
+
+    Statement dueToday = db.prepare(QStringLiteral(
+        "SELECT count(*) FROM TDKYDDetail WHERE YDDate < ? AND YDDate >= ? AND GHStu = 0"));
+    dueToday.bind(1, today.addDays(1)).bind(2, today);
+    counts.dueToday = dueToday.step() ? static_cast<int>(dueToday.integer(0)) : 0;
+    return counts;
+}
+
+QString DailyReminder::message(const Counts &counts)
+{
+    if (!shouldShow(counts))
+        return {};
+    QString text = QStringLiteral("您有 %1 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!")
+                       .arg(counts.needAttention);
+    if (counts.dueToday > 0)
+        text += u'\n' +
+                QStringLiteral("  其中 %1 条顾客需今日跟踪，可进入日程表跟踪!").arg(counts.dueToday);
+    return text;
+}
+
+int DailyReminder::beeps(const Counts &counts)
+{
+    if (!shouldShow(counts))
+        return 0;
+    return counts.dueToday > 0 ? 2 : 1;
+}
+
+} // namespace lend

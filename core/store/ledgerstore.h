@@ -1,0 +1,94 @@
+// Loading and saving loans (TDKMain, TDKYDDetail) and financing records (TRZMain, TRZDetail)
+// with their attachment rows (TDKFJ). A save writes header, lines and attachments in one
+// transaction: when any part fails, nothing changes and the record in memory keeps its state.
+#pragma once
+
+#include "core/common/clock.h"
+#include "core/ledger/records.h"
+#include "core/store/database.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace lend {
+
+// The contact fields filled in when a customer or provider is picked.
+struct PartyContact
+{
+    QString name;
+    QString linkName;
+    QString tel;
+    QString mobile;
+    QString address;
+    QString idNumber; // customer: SFCode
+    QString bankNo;   // provider: BankNo
+};
+
+// Bill numbers: the prefix ("D" loans, "R" financing), the day as yyyyMMdd and the day's
+// sequence number, four digits at least (five and more written in full).
+QString nextBillId(Database &db, LedgerKind kind, Date today);
+// Empty, or used by another record of the same ledger.
+std::optional<QString> billIdRefusal(Database &db, LedgerKind kind, const QString &billId, qint64 ownId);
+
+class LoanStore
+{
+public:
+    LoanStore(Database &db, const Clock &clock) : m_db(db), m_clock(clock) {}
+
+    // A new loan as the editor opens it: entered now, from today for 30 days, a day rate; the
+    // bill number comes from GetBillID.
+    LoanRecord newRecord();
+    // The saved loan, or nothing when there is no such loan. Throws StoreError.
+    std::optional<LoanRecord> load(qint64 id);
+    std::optional<qint64> idOfBill(const QString &billId);
+
+    QString GetBillID() { return nextBillId(m_db, LedgerKind::Loan, m_clock.today()); }
+    std::optional<QString> CheckBillID(const QString &billId, qint64 ownId)
+    {
+        return billIdRefusal(m_db, LedgerKind::Loan, billId, ownId);
+    }
+
+    // Writes the record; a new loan gets its key and every line and attachment its key only
+    // once everything is committed. Throws StoreError and leaves record and database unchanged.
+    void save(LoanRecord &record);
+
+    PartyContact customer(qint64 id);
+    // The values already used in a free-text column, for the editor's suggestion lists
+    // (UseFor, Industry, ClientType, XYXT, YWJB).
+    QStringList suggestions(const QString &column);
+
+private:
+    Database &m_db;
+    const Clock &m_clock;
+};
+
+class FinancingStore
+{
+public:
+    FinancingStore(Database &db, const Clock &clock) : m_db(db), m_clock(clock) {}
+
+    // A new record: entered and started today, ending in 365 days, a day rate; the bill number
+    // comes from GetBillID.
+    FinancingRecord newRecord();
+    std::optional<FinancingRecord> load(qint64 id);
+    std::optional<qint64> idOfBill(const QString &billId);
+
+    QString GetBillID() { return nextBillId(m_db, LedgerKind::Financing, m_clock.today()); }
+    std::optional<QString> CheckBillID(const QString &billId, qint64 ownId)
+    {
+        return billIdRefusal(m_db, LedgerKind::Financing, billId, ownId);
+    }
+
+    // Remarks left empty are stored as one blank.
+    void save(FinancingRecord &record);
+
+    PartyContact provider(qint64 id);
+    QStringList clerks(); // the "业务经办" values already used
+
+private:
+    Database &m_db;
+    const Clock &m_clock;
+};
+
+} // namespace lend

@@ -1,0 +1,7 @@
+#include "gui/services/desktopopener.h"
+
+namespace lend {
+
+DesktopOpener::~DesktopOpener() = default;
+
+} // namespace lend

@@ -1,0 +1,21 @@
+// Opening a file with the desktop's default application (a workbook in the spreadsheet
+// program) and an address with the web browser. Windows ask through this interface: the
+// program opens for real (QtDesktopOpener), tests record what would have been opened
+// (RecordingDesktopOpener).
+#pragma once
+
+#include <QString>
+
+namespace lend {
+
+class DesktopOpener
+{
+public:
+    virtual ~DesktopOpener();
+    // True when the desktop accepted the file; false when no application could take it.
+    virtual bool openFile(const QString &path) = 0;
+    // An address such as "https://www.example.com/", opened in the system's web browser.
+    virtual bool openUrl(const QString &address) = 0;
+};
+
+} // namespace lend

@@ -1,0 +1,18 @@
+#include "gui/services/qtdesktopopener.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace lend {
+
+bool QtDesktopOpener::openFile(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool QtDesktopOpener::openUrl(const QString &address)
+{
+    return QDesktopServices::openUrl(QUrl(address));
+}
+
+} // namespace lend

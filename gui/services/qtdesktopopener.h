@@ -1,0 +1,16 @@
+// The running program's opener: the desktop's handler for the file's type, through
+// QDesktopServices.
+#pragma once
+
+#include "gui/services/desktopopener.h"
+
+namespace lend {
+
+class QtDesktopOpener : public DesktopOpener
+{
+public:
+    bool openFile(const QString &path) override;
+    bool openUrl(const QString &address) override;
+};
+
+} // namespace lend

@@ -1,0 +1,17 @@
+#include "gui/services/recordingdesktopopener.h"
+
+namespace lend {
+
+bool RecordingDesktopOpener::openFile(const QString &path)
+{
+    m_opened.append(path);
+    return m_accepts;
+}
+
+bool RecordingDesktopOpener::openUrl(const QString &address)
+{
+    m_opened.append(address);
+    return m_accepts;
+}
+
+} // namespace lend

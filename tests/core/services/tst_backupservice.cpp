@@ -1,0 +1,133 @@
+#include "core/services/backupservice.h"
+#include "core/services/ziparchive.h"
+#include "core/store/databasefile.h"
+#include "tests/support/collectfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lend;
+using lend::test::CollectFixture;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestBackupService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void holdsTheFilesDirectlyInDbUnderBareNames();
+    void databaseIsAConsistentSnapshotOfTheOpenConnection();
+    void refusesWhileTheConnectionIsInATransaction();
+    void unwritableTargetFailsWithoutAFile();
+    void replacesAnExistingFileWhole();
+    void proposedPathAndTexts();
+};
+
+void TestBackupService::holdsTheFilesDirectlyInDbUnderBareNames()
+{
+    CollectFixture f;
+    const QString db = f.folder().dbFolder();
+    writeFile(db + QStringLiteral("CKSMS.TXT"), "template");
+    writeFile(db + QStringLiteral("附件1.jpg"), "picture");
+    QVERIFY(QDir().mkpath(db + QStringLiteral("sub")));
+    writeFile(db + QStringLiteral("sub/inner.txt"), "not in the backup");
+    writeFile(db + QStringLiteral("ZYDB.dat-journal"), "engine's own");
+
+    const QString target = f.folder().programPath() + QStringLiteral("b.JDBK");
+    const ServiceOutcome outcome = BackupService(f.folder(), f.db(), CollectFixture::key()).create(target);
+    QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+    QCOMPARE(outcome.message, QStringLiteral("数据文件备份成功！"));
+    QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+
+    QTemporaryDir out;
+    QStringList names = ZipArchive::extractAll(target, out.path());
+    names.sort();
+    QCOMPARE(names, QStringList({QStringLiteral("CKSMS.TXT"), QStringLiteral("ZYDB.dat"),
+                                 QStringLiteral("附件1.jpg")}));
+    QCOMPARE(readFile(out.filePath(QStringLiteral("附件1.jpg"))), QByteArray("picture"));
+}
+
+void TestBackupService::databaseIsAConsistentSnapshotOfTheOpenConnection()
+{
+    CollectFixture f;
+    const qint64 client = f.addCustomer(QStringLiteral("李四"), QStringLiteral("13800000001"));
+    f.addLoan(QStringLiteral("D1"), client, 1, 2.0, 1000.0);
+
+    const QString target = f.folder().programPath() + QStringLiteral("b.JDBK");
+    QVERIFY(BackupService(f.folder(), f.db(), CollectFixture::key()).create(target).ok);
+
+    QTemporaryDir out;
+    ZipArchive::extractAll(target, out.path());
+    const QString copy = out.filePath(QStringLiteral("ZYDB.dat"));
+    DatabaseFile::verify(copy, CollectFixture::key());
+    Database restored = Database::open(copy, CollectFixture::key());
+    Statement st = restored.prepare(QStringLiteral("SELECT BillID FROM TDKMain"));
+    QVERIFY(st.step());
+    QCOMPARE(st.text(0), QStringLiteral("D1"));
+}
+
+void TestBackupService::refusesWhileTheConnectionIsInATransaction()
+{
+    CollectFixture f;
+    const QString target = f.folder().programPath() + QStringLiteral("b.JDBK");
+    Transaction tx(f.db());
+    f.addLoan(QStringLiteral("D1"), 1, 1, 2.0, 1000.0);
+    const ServiceOutcome outcome =
+        BackupService(f.folder(), f.db(), CollectFixture::key()).create(target);
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, QStringLiteral("备份文件发生错误，确认目标位置可写入！"));
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestBackupService::unwritableTargetFailsWithoutAFile()
+{
+    CollectFixture f;
+    const QString target = f.folder().programPath() + QStringLiteral("missing/b.JDBK");
+    const ServiceOutcome outcome =
+        BackupService(f.folder(), f.db(), CollectFixture::key()).create(target);
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, QStringLiteral("备份文件发生错误，确认目标位置可写入！"));
+    QVERIFY(!outcome.reason.isEmpty());
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestBackupService::replacesAnExistingFileWhole()
+{
+    CollectFixture f;
+    const QString target = f.folder().programPath() + QStringLiteral("b.JDBK");
+    writeFile(target, "an older file of that name");
+    QVERIFY(BackupService(f.folder(), f.db(), CollectFixture::key()).create(target).ok);
+    QTemporaryDir out;
+    QVERIFY(ZipArchive::extractAll(target, out.path()).contains(QStringLiteral("ZYDB.dat")));
+}
+
+void TestBackupService::proposedPathAndTexts()
+{
+    CollectFixture f;
+    const QString proposed = BackupService::proposedPath(f.folder(), *Date::fromYmd(2024, 5, 11));
+    QCOMPARE(proposed, f.folder().programPath() + QStringLiteral("Bak/20240511.JDBK"));
+    QVERIFY(QDir(f.folder().programPath() + QStringLiteral("Bak")).exists());
+    QCOMPARE(BackupService::dialogCaption(), QStringLiteral(" 存储民间借贷数据库"));
+    QCOMPARE(BackupService::fileFilter(), QStringLiteral("禾川借贷数据库备份(*.JDBK)"));
+}
+
+QTEST_GUILESS_MAIN(TestBackupService)
+#include "tst_backupservice.moc"

@@ -1,0 +1,242 @@
+#include "core/services/backupservice.h"
+#include "core/services/restoreservice.h"
+#include "core/services/ziparchive.h"
+#include "tests/support/collectfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lend;
+using lend::test::CollectFixture;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file of a folder with its bytes, to show that nothing changed.
+QMap<QString, QByteArray> contentsOf(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        files.insert(name, readFile(dir.filePath(name)));
+    return files;
+}
+
+QString loanBills(Database &db)
+{
+    Statement st = db.prepare(QStringLiteral("SELECT group_concat(BillID) FROM TDKMain"));
+    return st.step() ? st.text(0) : QString();
+}
+
+QString backupOf(CollectFixture &f, const QString &name)
+{
+    const QString path = f.folder().programPath() + name;
+    const ServiceOutcome outcome = BackupService(f.folder(), f.db(), CollectFixture::key()).create(path);
+    return outcome.ok ? path : QString();
+}
+
+const DateTime kNow(*Date::fromYmd(2024, 5, 11), 9 * 3600 + 30 * 60);
+
+} // namespace
+
+class TestRestoreService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip();
+    void refusesBadArchivesWithoutChangingAnything_data();
+    void refusesBadArchivesWithoutChangingAnything();
+    void refusesEntryNamesOutsideTheFolder_data();
+    void refusesEntryNamesOutsideTheFolder();
+    void automaticBackupCanBeRestored();
+    void texts();
+};
+
+void TestRestoreService::roundTrip()
+{
+    CollectFixture f;
+    const QString db = f.folder().dbFolder();
+    f.addLoan(QStringLiteral("D1"), 1, 1, 2.0, 1000.0);
+    writeFile(db + QStringLiteral("CKSMS.TXT"), "old template");
+    const QString archive = backupOf(f, QStringLiteral("round.JDBK"));
+    QVERIFY(!archive.isEmpty());
+
+    // Work goes on after the backup, then the backup is put back.
+    f.addLoan(QStringLiteral("D2"), 1, 1, 2.0, 1000.0);
+    writeFile(db + QStringLiteral("CKSMS.TXT"), "new template");
+    writeFile(db + QStringLiteral("DBGridEh1.txt"), "layout made later");
+    f.closeDatabase();
+
+    FixedClock clock(kNow);
+    RestoreService restore(f.folder(), CollectFixture::key(), clock);
+    const ServiceOutcome outcome = restore.run(archive);
+    QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+    QCOMPARE(outcome.message, QStringLiteral("还原数据成功，软件将关闭，请手工重新启动系统。"));
+
+    f.reopenDatabase();
+    QCOMPARE(loanBills(f.db()), QStringLiteral("D1"));
+    QCOMPARE(readFile(db + QStringLiteral("CKSMS.TXT")), QByteArray("old template"));
+    // A file the archive does not hold stays.
+    QCOMPARE(readFile(db + QStringLiteral("DBGridEh1.txt")), QByteArray("layout made later"));
+    // No unpacking folder is left beside DB/.
+    QCOMPARE(QDir(f.folder().programPath()).entryList({QStringLiteral("restore-*")}, QDir::Dirs),
+             QStringList());
+
+    // The replaced files were saved first.
+    QCOMPARE(restore.automaticBackupPath(),
+             f.folder().programPath() + QStringLiteral("Bak/还原前自动备份20240511-093000.JDBK"));
+    QTemporaryDir saved;
+    QStringList names = ZipArchive::extractAll(restore.automaticBackupPath(), saved.path());
+    names.sort();
+    QCOMPARE(names, QStringList({QStringLiteral("CKSMS.TXT"), QStringLiteral("ZYDB.dat")}));
+    QCOMPARE(readFile(saved.filePath(QStringLiteral("CKSMS.TXT"))), QByteArray("new template"));
+}
+
+void TestRestoreService::refusesBadArchivesWithoutChangingAnything_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("not an archive") << "text";
+    QTest::newRow("cut short") << "truncate";
+    QTest::newRow("bytes changed inside") << "flip";
+    QTest::newRow("no database in it") << "nodb";
+    QTest::newRow("database not readable") << "baddb";
+    QTest::newRow("missing file") << "missing";
+}
+
+void TestRestoreService::refusesBadArchivesWithoutChangingAnything()
+{
+    QFETCH(QString, damage);
+
+    CollectFixture f;
+    f.addLoan(QStringLiteral("D1"), 1, 1, 2.0, 1000.0);
+    writeFile(f.folder().dbFolder() + QStringLiteral("CKSMS.TXT"), "template");
+    QString archive = backupOf(f, QStringLiteral("good.JDBK"));
+    QVERIFY(!archive.isEmpty());
+    QByteArray bytes = readFile(archive);
+
+    QTemporaryDir scratch;
+    if (damage == QLatin1String("text")) {
+        bytes = "这不是备份文件";
+    } else if (damage == QLatin1String("truncate")) {
+        bytes.truncate(bytes.size() / 2);
+    } else if (damage == QLatin1String("flip")) {
+        // Inside the stored data of the first entries, away from the directory at the end.
+        for (qsizetype i = 200; i < 400; ++i)
+            bytes[i] = static_cast<char>(~bytes[i]);
+    } else if (damage == QLatin1String("nodb")) {
+        writeFile(scratch.filePath(QStringLiteral("CKSMS.TXT")), "other");
+        ZipArchive::create(scratch.filePath(QStringLiteral("a.JDBK")),
+                           {{QStringLiteral("CKSMS.TXT"), scratch.filePath(QStringLiteral("CKSMS.TXT"))}});
+        bytes = readFile(scratch.filePath(QStringLiteral("a.JDBK")));
+    } else if (damage == QLatin1String("baddb")) {
+        writeFile(scratch.filePath(QStringLiteral("ZYDB.dat")), QByteArray(4096, 'x'));
+        ZipArchive::create(scratch.filePath(QStringLiteral("a.JDBK")),
+                           {{QStringLiteral("ZYDB.dat"), scratch.filePath(QStringLiteral("ZYDB.dat"))}});
+        bytes = readFile(scratch.filePath(QStringLiteral("a.JDBK")));
+    }
+    if (damage == QLatin1String("missing"))
+        archive += QStringLiteral(".gone");
+    else
+        writeFile(archive, bytes);
+
+    f.addLoan(QStringLiteral("D2"), 1, 1, 2.0, 1000.0);
+    f.closeDatabase();
+    const auto before = contentsOf(f.folder().dbFolder());
+
+    FixedClock clock(kNow);
+    RestoreService restore(f.folder(), CollectFixture::key(), clock);
+    const ServiceOutcome outcome = restore.run(archive);
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, RestoreService::failureMessage());
+    QVERIFY(!outcome.reason.isEmpty());
+    QCOMPARE(contentsOf(f.folder().dbFolder()), before);
+    QVERIFY(!QDir(f.folder().programPath() + QStringLiteral("Bak")).exists());
+
+    f.reopenDatabase();
+    QCOMPARE(loanBills(f.db()), QStringLiteral("D1,D2"));
+}
+
+void TestRestoreService::refusesEntryNamesOutsideTheFolder_data()
+{
+    QTest::addColumn<QString>("entryName");
+    QTest::newRow("parent folder") << "../evil.txt";
+    QTest::newRow("parent itself") << "..";
+    QTest::newRow("absolute path") << "/tmp/evil.txt";
+    QTest::newRow("folder part") << "sub/evil.txt";
+    QTest::newRow("backslash folder part") << "..\\evil.txt";
+}
+
+void TestRestoreService::refusesEntryNamesOutsideTheFolder()
+{
+    QFETCH(QString, entryName);
+
+    CollectFixture f;
+    const QString good = backupOf(f, QStringLiteral("good.JDBK"));
+    QTemporaryDir unpacked;
+    ZipArchive::extractAll(good, unpacked.path());
+    writeFile(unpacked.filePath(QStringLiteral("evil")), "payload");
+    const QString archive = f.folder().programPath() + QStringLiteral("evil.JDBK");
+    ZipArchive::create(archive,
+                       {{QStringLiteral("ZYDB.dat"), unpacked.filePath(QStringLiteral("ZYDB.dat"))},
+                        {entryName, unpacked.filePath(QStringLiteral("evil"))}});
+
+    f.closeDatabase();
+    const auto before = contentsOf(f.folder().dbFolder());
+    const auto programBefore = contentsOf(f.folder().programPath());
+
+    FixedClock clock(kNow);
+    const ServiceOutcome outcome =
+        RestoreService(f.folder(), CollectFixture::key(), clock).run(archive);
+    QVERIFY(!outcome.ok);
+    QVERIFY2(outcome.reason.contains(entryName), qPrintable(outcome.reason));
+    QCOMPARE(contentsOf(f.folder().dbFolder()), before);
+    QCOMPARE(contentsOf(f.folder().programPath()), programBefore);
+    QVERIFY(!QFile::exists(f.folder().programPath() + QStringLiteral("evil.txt")));
+}
+
+void TestRestoreService::automaticBackupCanBeRestored()
+{
+    CollectFixture f;
+    f.addLoan(QStringLiteral("D1"), 1, 1, 2.0, 1000.0);
+    const QString archive = backupOf(f, QStringLiteral("one.JDBK"));
+    f.addLoan(QStringLiteral("D2"), 1, 1, 2.0, 1000.0);
+    f.closeDatabase();
+
+    FixedClock clock(kNow);
+    RestoreService first(f.folder(), CollectFixture::key(), clock);
+    QVERIFY(first.run(archive).ok);
+    // A second restore in the same second gets a name of its own.
+    RestoreService second(f.folder(), CollectFixture::key(), clock);
+    QVERIFY(second.run(first.automaticBackupPath()).ok);
+    QVERIFY(second.automaticBackupPath() != first.automaticBackupPath());
+
+    f.reopenDatabase();
+    QCOMPARE(loanBills(f.db()), QStringLiteral("D1,D2"));
+}
+
+void TestRestoreService::texts()
+{
+    QCOMPARE(RestoreService::failureMessage(),
+             QStringLiteral("数据文件还原失败，确认选择的文件是本系统自动升级文件，或该自动升级文件已损坏！\n"
+                            "软件将关闭，请手工重新启动系统。"));
+    QCOMPARE(RestoreService::dialogCaption(), QStringLiteral("选择民间借贷数据备份文件"));
+    QCOMPARE(RestoreService::fileFilter(), QStringLiteral("民间借贷数据备份(*.JDBK)"));
+}
+
+QTEST_GUILESS_MAIN(TestRestoreService)
+#include "tst_restoreservice.moc"
