@@ -52,7 +52,8 @@ std::vector<ReportRow> FinancingReportQuery::run(const ReportFilter &filter) con
     providers.bind(parties);
     book.readParties(parties);
 
-    Statement records = m_db.prepare(QStringLiteral("SELECT ID, ClientID, Total FROM TRZMain"));
+    Statement records =
+        m_db.prepare(QStringLiteral("SELECT ID, ClientID, Total FROM TRZMain ORDER BY ID"));
     book.readRecords(records);
 
     // Lines are matched to their record by MainID, which the financing editor keeps equal to

@@ -61,7 +61,7 @@ std::vector<ReportRow> LoanReportQuery::run(const ReportFilter &filter) const
     book.readParties(parties);
 
     Statement records = m_db.prepare(QStringLiteral("SELECT ID, ClientID, Total FROM TDKMain") +
-                                     loans.whereClause());
+                                     loans.whereClause() + QStringLiteral(" ORDER BY ID"));
     loans.bind(records);
     book.readRecords(records);
 
