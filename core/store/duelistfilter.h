@@ -5,6 +5,7 @@
 #include "core/store/daterange.h"
 
 #include <QString>
+#include <algorithm>
 
 namespace lend {
 

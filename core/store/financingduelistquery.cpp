@@ -41,13 +41,11 @@ std::vector<FinancingDueRow> FinancingDueListQuery::run(const DueListFilter &fil
     SqlConditions conditions;
     if (!filter.includeOlder)
         conditions.add(QStringLiteral("d.YDDate >= ?"), {filter.range.from.toIso()});
-    if (!filter.name.isEmpty()) {
-        const QString escape = QString::fromLatin1(kLikeEscape);
-        const QString pattern = containsPattern(filter.name);
-        conditions.add(QStringLiteral("p.ClientName LIKE ?") + escape +
-                           QStringLiteral(" OR p.ClientCode LIKE ?") + escape,
-                       {pattern, pattern});
-    }
+    if (!filter.name.isEmpty())
+        conditions.add(
+            isIn(QStringLiteral("d.BillID"),
+                 selectWhere(QStringLiteral("SELECT BillID FROM TRZMain"),
+                             isIn(QStringLiteral("ClientID"), providersNamed(filter.name)))));
     Statement st = m_db.prepare(QString::fromUtf8(kSelect) + conditions.andClause() +
                                 QStringLiteral(" ORDER BY d.YDDate, d.ID"));
     st.bind(1, filter.endExclusive().toIso());

@@ -22,18 +22,12 @@ WHERE 1 = 1)SQL";
 SqlConditions conditionsOf(const FinancingListFilter &filter, Date today)
 {
     SqlConditions conditions;
-    const QString escape = QString::fromLatin1(kLikeEscape);
     if (!filter.billId.isEmpty())
-        conditions.add(QStringLiteral("r.BillID LIKE ?") + escape,
-                       {containsPattern(filter.billId)});
+        conditions.add(contains(QStringLiteral("r.BillID"), filter.billId));
     if (!filter.clerk.isEmpty())
-        conditions.add(QStringLiteral("r.YWJB LIKE ?") + escape, {containsPattern(filter.clerk)});
-    if (!filter.provider.isEmpty()) {
-        const QString pattern = containsPattern(filter.provider);
-        conditions.add(QStringLiteral("p.ClientName LIKE ?") + escape +
-                           QStringLiteral(" OR p.ClientCode LIKE ?") + escape,
-                       {pattern, pattern});
-    }
+        conditions.add(contains(QStringLiteral("r.YWJB"), filter.clerk));
+    if (!filter.provider.isEmpty())
+        conditions.add(isIn(QStringLiteral("r.ClientID"), providersNamed(filter.provider)));
     if (filter.entryDates)
         conditions.add(
             QStringLiteral("r.OcrDate >= ? AND r.OcrDate < ?"),
@@ -45,7 +39,9 @@ SqlConditions conditionsOf(const FinancingListFilter &filter, Date today)
     if (filter.status != FinancingStatusFilter::All)
         conditions.add(QStringLiteral("r.FinStu = ?"), {static_cast<int>(filter.status)});
     if (filter.providerClass != ProviderClassFilter::All)
-        conditions.add(QStringLiteral("p.MainType = ?"), {static_cast<int>(filter.providerClass)});
+        conditions.add(
+            QStringLiteral("r.ClientID IN (SELECT ID FROM TProvider WHERE MainType = ?)"),
+            {static_cast<int>(filter.providerClass)});
     return conditions;
 }
 

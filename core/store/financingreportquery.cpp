@@ -41,13 +41,9 @@ void addLine(ReportRow &row, const ReportLine &line)
 std::vector<ReportRow> FinancingReportQuery::run(const ReportFilter &filter) const
 {
     SqlConditions providers;
-    if (!filter.name.isEmpty()) {
-        const QString escape = QString::fromLatin1(kLikeEscape);
-        const QString pattern = containsPattern(filter.name);
-        providers.add(QStringLiteral("ClientName LIKE ?") + escape +
-                          QStringLiteral(" OR ClientCode LIKE ?") + escape,
-                      {pattern, pattern});
-    }
+    if (!filter.name.isEmpty())
+        providers.add(nameOrCodeContains(QStringLiteral("ClientName"), QStringLiteral("ClientCode"),
+                                         filter.name));
 
     ReportBook book;
     Statement parties =
@@ -56,7 +52,8 @@ std::vector<ReportRow> FinancingReportQuery::run(const ReportFilter &filter) con
     providers.bind(parties);
     book.readParties(parties);
 
-    Statement records = m_db.prepare(QStringLiteral("SELECT ID, ClientID, Total FROM TRZMain"));
+    Statement records =
+        m_db.prepare(QStringLiteral("SELECT ID, ClientID, Total FROM TRZMain ORDER BY ID"));
     book.readRecords(records);
 
     // Lines are matched to their record by MainID, which the financing editor keeps equal to

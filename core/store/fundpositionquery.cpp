@@ -9,7 +9,8 @@ namespace lend {
 namespace {
 
 // One pass over each table; ?1 is the day after the base date, so "due" is YDDate < ?1 and
-// "not yet due" YDDate >= ?1. The 18 values come in DataType order.
+// "not yet due" YDDate >= ?1. The state is tested before the date where both count: most lines
+// of a book are repaid, and the cheaper test settles them. The 18 values come in DataType order.
 const char *const kSelect = R"SQL(
 SELECT f.Own, f.Borrowed, k.Total,
        l.DueBJ, l.RepaidBJ, l.DueOpenBJ, l.NotDueBJ,
@@ -22,13 +23,13 @@ FROM (SELECT sum(CASE WHEN p.MainType = 1 THEN r.Total END) AS Own,
      (SELECT sum(Total) AS Total FROM TDKMain) k,
      (SELECT sum(CASE WHEN YDDate < ?1 THEN PayBJ END) AS DueBJ,
              sum(ifnull(GHBJ, 0)) AS RepaidBJ,
-             sum(CASE WHEN YDDate < ?1 AND GHStu <> 1 THEN PayBJ - ifnull(GHBJ, 0) END)
+             sum(CASE WHEN GHStu <> 1 AND YDDate < ?1 THEN PayBJ - ifnull(GHBJ, 0) END)
                  AS DueOpenBJ,
              sum(CASE WHEN YDDate >= ?1 THEN PayBJ - ifnull(GHBJ, 0) END) AS NotDueBJ,
              sum(PayLX) AS TotalLX,
-             sum(CASE WHEN YDDate < ?1 AND GHStu <> 0 THEN PayLX END) AS DueLX,
+             sum(CASE WHEN GHStu <> 0 AND YDDate < ?1 THEN PayLX END) AS DueLX,
              sum(CASE WHEN GHStu <> 0 THEN ifnull(GHLX, 0) END) AS RepaidLX,
-             sum(CASE WHEN YDDate < ?1 AND GHStu <> 1 THEN PayLX - ifnull(GHLX, 0) END)
+             sum(CASE WHEN GHStu <> 1 AND YDDate < ?1 THEN PayLX - ifnull(GHLX, 0) END)
                  AS DueOpenLX,
              sum(CASE WHEN YDDate >= ?1 THEN PayLX - ifnull(GHLX, 0) END) AS NotDueLX
       FROM TDKYDDetail) l,

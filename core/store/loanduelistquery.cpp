@@ -50,13 +50,11 @@ std::vector<LoanDueRow> LoanDueListQuery::run(const DueListFilter &filter) const
     SqlConditions conditions;
     if (!filter.includeOlder)
         conditions.add(QStringLiteral("d.YDDate >= ?"), {filter.range.from.toIso()});
-    if (!filter.name.isEmpty()) {
-        const QString escape = QString::fromLatin1(kLikeEscape);
-        const QString pattern = containsPattern(filter.name);
-        conditions.add(QStringLiteral("b.Name LIKE ?") + escape +
-                           QStringLiteral(" OR b.Code LIKE ?") + escape,
-                       {pattern, pattern});
-    }
+    if (!filter.name.isEmpty())
+        conditions.add(
+            isIn(QStringLiteral("d.BillID"),
+                 selectWhere(QStringLiteral("SELECT BillID FROM TDKMain"),
+                             isIn(QStringLiteral("ClientID"), customersNamed(filter.name)))));
     Statement st = m_db.prepare(QString::fromUtf8(kSelect) + conditions.andClause() +
                                 QStringLiteral(" ORDER BY d.YDDate, d.ID"));
     st.bind(1, filter.endExclusive().toIso());

@@ -29,18 +29,12 @@ WHERE 1 = 1)SQL";
 SqlConditions conditionsOf(const LoanListFilter &filter, Date today)
 {
     SqlConditions conditions;
-    const QString escape = QString::fromLatin1(kLikeEscape);
     if (!filter.billId.isEmpty())
-        conditions.add(QStringLiteral("m.BillID LIKE ?") + escape,
-                       {containsPattern(filter.billId)});
+        conditions.add(contains(QStringLiteral("m.BillID"), filter.billId));
     if (!filter.clerk.isEmpty())
-        conditions.add(QStringLiteral("m.YWJB LIKE ?") + escape, {containsPattern(filter.clerk)});
-    if (!filter.customer.isEmpty()) {
-        const QString pattern = containsPattern(filter.customer);
-        conditions.add(QStringLiteral("b.Name LIKE ?") + escape +
-                           QStringLiteral(" OR b.Code LIKE ?") + escape,
-                       {pattern, pattern});
-    }
+        conditions.add(contains(QStringLiteral("m.YWJB"), filter.clerk));
+    if (!filter.customer.isEmpty())
+        conditions.add(isIn(QStringLiteral("m.ClientID"), customersNamed(filter.customer)));
     if (filter.entryDates)
         conditions.add(
             QStringLiteral("m.OcrDate >= ? AND m.OcrDate < ?"),

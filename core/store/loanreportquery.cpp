@@ -40,19 +40,19 @@ void addLine(ReportRow &row, const ReportLine &line, double ghBJ, double ghLX)
 
 std::vector<ReportRow> LoanReportQuery::run(const ReportFilter &filter) const
 {
-    // The customers chosen by the name box, reused to narrow the loans and their lines.
+    // The name box narrows the customers, and through them the loans and lines read.
     SqlConditions customers;
+    SqlConditions loans;
+    SqlConditions lines;
     if (!filter.name.isEmpty()) {
-        const QString escape = QString::fromLatin1(kLikeEscape);
-        const QString pattern = containsPattern(filter.name);
-        customers.add(QStringLiteral("Name LIKE ?") + escape + QStringLiteral(" OR Code LIKE ?") +
-                          escape,
-                      {pattern, pattern});
+        customers.add(
+            nameOrCodeContains(QStringLiteral("Name"), QStringLiteral("Code"), filter.name));
+        const SqlFragment loansOfCustomers =
+            isIn(QStringLiteral("ClientID"), customersNamed(filter.name));
+        loans.add(loansOfCustomers);
+        lines.add(isIn(QStringLiteral("MainID"),
+                       selectWhere(QStringLiteral("SELECT ID FROM TDKMain"), loansOfCustomers)));
     }
-    const QString chosenCustomers = QStringLiteral("SELECT ID FROM TBuy") + customers.whereClause();
-    const QString loansOfChosen =
-        customers.isEmpty() ? QString()
-                            : QStringLiteral(" WHERE ClientID IN (") + chosenCustomers + u')';
 
     ReportBook book;
     Statement parties = m_db.prepare(QStringLiteral("SELECT ID, Name FROM TBuy") +
@@ -60,28 +60,24 @@ std::vector<ReportRow> LoanReportQuery::run(const ReportFilter &filter) const
     customers.bind(parties);
     book.readParties(parties);
 
-    Statement loans =
-        m_db.prepare(QStringLiteral("SELECT ID, ClientID, Total FROM TDKMain") + loansOfChosen);
-    customers.bind(loans);
-    book.readRecords(loans);
+    Statement records = m_db.prepare(QStringLiteral("SELECT ID, ClientID, Total FROM TDKMain") +
+                                     loans.whereClause() + QStringLiteral(" ORDER BY ID"));
+    loans.bind(records);
+    book.readRecords(records);
 
     // One pass over the lines in the order they are stored; each is matched to its loan by
     // MainID, which the loan editor keeps equal to the loan of its bill number.
-    const QString linesOfChosen =
-        customers.isEmpty()
-            ? QString()
-            : QStringLiteral(" WHERE MainID IN (SELECT ID FROM TDKMain") + loansOfChosen + u')';
-    Statement lines = m_db.prepare(
+    Statement st = m_db.prepare(
         QStringLiteral("SELECT MainID, YDDate < ?, GHStu, PayBJ, PayLX, ifnull(GHBJ, 0), "
                        "ifnull(GHLX, 0) FROM TDKYDDetail") +
-        linesOfChosen);
-    lines.bind(1, filter.baseDate.addDays(1).toIso());
-    customers.bind(lines, 2);
-    while (lines.step()) {
-        ReportRow *row = book.rowOfRecord(lines.integer(0));
+        lines.whereClause());
+    st.bind(1, filter.baseDate.addDays(1).toIso());
+    lines.bind(st, 2);
+    while (st.step()) {
+        ReportRow *row = book.rowOfRecord(st.integer(0));
         if (!row)
             continue;
-        addLine(*row, ReportLine::read(lines, 1), lines.real(5), lines.real(6));
+        addLine(*row, ReportLine::read(st, 1), st.real(5), st.real(6));
     }
     return book.takeSortedByPrincipal();
 }

@@ -34,7 +34,7 @@ void ReportBook::readRecords(Statement &records)
         const auto party = m_rowOfParty.constFind(records.integer(1));
         if (party == m_rowOfParty.constEnd())
             continue;
-        m_rowOfRecord.insert(records.integer(0), *party);
+        m_rowOfRecord.emplace_back(records.integer(0), *party);
         if (!records.isNull(2))
             addTo(m_rows[*party].bjTotal, records.real(2));
     }
@@ -44,8 +44,11 @@ ReportRow *ReportBook::rowOfRecord(qint64 recordId)
 {
     if (recordId != m_lastRecord) {
         m_lastRecord = recordId;
-        const auto row = m_rowOfRecord.constFind(recordId);
-        m_lastRow = row == m_rowOfRecord.constEnd() ? nullptr : &m_rows[*row];
+        const auto row = std::lower_bound(
+            m_rowOfRecord.cbegin(), m_rowOfRecord.cend(), recordId,
+            [](const std::pair<qint64, qsizetype> &entry, qint64 id) { return entry.first < id; });
+        const bool found = row != m_rowOfRecord.cend() && row->first == recordId;
+        m_lastRow = found ? &m_rows[row->second] : nullptr;
     }
     return m_lastRow;
 }

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace lend {
@@ -34,7 +35,8 @@ class ReportBook
 public:
     // `parties` yields ID and name in name order.
     void readParties(Statement &parties);
-    // `records` yields record ID, party ID and Total; records of unlisted parties are skipped.
+    // `records` yields record ID, party ID and Total in ID order; records of unlisted parties
+    // are skipped.
     void readRecords(Statement &records);
     // The row a line of the record belongs to, or nullptr for a record of no listed party.
     // Lines come grouped by record in a scan, so the last answer is kept.
@@ -45,7 +47,9 @@ public:
 private:
     std::vector<ReportRow> m_rows;
     QHash<qint64, qsizetype> m_rowOfParty;
-    QHash<qint64, qsizetype> m_rowOfRecord;
+    // Record ID and row, in ID order: a book holds far more records than parties, and a sorted
+    // array is found faster than a hash of that size.
+    std::vector<std::pair<qint64, qsizetype>> m_rowOfRecord;
     qint64 m_lastRecord = -1;
     ReportRow *m_lastRow = nullptr;
 };

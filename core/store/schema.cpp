@@ -8,8 +8,8 @@ namespace {
 // VARCHAR(n) for bounded texts and TEXT for memos and unbounded texts.
 // Indexes of the agreement lines serve the lists on a book of millions of lines: YCGHLX rides in
 // the MainID index so a loan's overdue-interest total is read from the index alone; GHStu with
-// YDDate finds the open lines of a date range; the partial index holds only the open lines of
-// each loan in date order, so a loan's earliest open line is one index step.
+// YDDate finds the open lines of a date range; the partial indexes hold only the open lines of
+// each loan (financing record) in date order, so its earliest open line is one index step.
 const char *const kVersion1 = R"SQL(
 CREATE TABLE TDKMain (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -189,7 +189,8 @@ CREATE INDEX TRZMain_ClientID ON TRZMain(ClientID);
 CREATE INDEX TRZDetail_MainID ON TRZDetail(MainID);
 CREATE INDEX TRZDetail_BillID ON TRZDetail(BillID);
 CREATE INDEX TRZDetail_YDDate ON TRZDetail(YDDate);
-CREATE INDEX TRZDetail_GHStu ON TRZDetail(GHStu);
+CREATE INDEX TRZDetail_GHStu ON TRZDetail(GHStu, YDDate);
+CREATE INDEX TRZDetail_OpenByRecord ON TRZDetail(MainID, YDDate) WHERE GHStu = 0;
 CREATE INDEX TBuyLinker_MainID ON TBuyLinker(MainID);
 CREATE INDEX TProvider_TypeCode ON TProvider(TypeCode);
 CREATE INDEX TDKFJ_BillID ON TDKFJ(BillID);

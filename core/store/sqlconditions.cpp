@@ -2,10 +2,10 @@
 
 namespace lend {
 
-void SqlConditions::add(const QString &fragment, const QVariantList &values)
+void SqlConditions::add(const SqlFragment &condition)
 {
-    m_fragments.append(fragment);
-    m_values.append(values);
+    m_fragments.append(condition.sql);
+    m_values.append(condition.values);
 }
 
 QString SqlConditions::andClause() const
@@ -42,6 +42,42 @@ QString containsPattern(const QString &text)
     }
     escaped += u'%';
     return escaped;
+}
+
+SqlFragment contains(const QString &column, const QString &text)
+{
+    return {column + QStringLiteral(" LIKE ? ESCAPE '\\'"), {containsPattern(text)}};
+}
+
+SqlFragment nameOrCodeContains(const QString &nameColumn, const QString &codeColumn,
+                               const QString &text)
+{
+    const SqlFragment name = contains(nameColumn, text);
+    const SqlFragment code = contains(codeColumn, text);
+    return {name.sql + QStringLiteral(" OR ") + code.sql, name.values + code.values};
+}
+
+SqlFragment isIn(const QString &column, const SqlFragment &subquery)
+{
+    return {column + QStringLiteral(" IN (") + subquery.sql + u')', subquery.values};
+}
+
+SqlFragment selectWhere(const QString &select, const SqlFragment &condition)
+{
+    return {select + QStringLiteral(" WHERE ") + condition.sql, condition.values};
+}
+
+SqlFragment customersNamed(const QString &text)
+{
+    return selectWhere(QStringLiteral("SELECT ID FROM TBuy"),
+                       nameOrCodeContains(QStringLiteral("Name"), QStringLiteral("Code"), text));
+}
+
+SqlFragment providersNamed(const QString &text)
+{
+    return selectWhere(
+        QStringLiteral("SELECT ID FROM TProvider"),
+        nameOrCodeContains(QStringLiteral("ClientName"), QStringLiteral("ClientCode"), text));
 }
 
 } // namespace lend

@@ -10,15 +10,22 @@
 
 namespace lend {
 
+// A piece of SQL with one "?" per value, in order.
+struct SqlFragment
+{
+    QString sql;
+    QVariantList values;
+};
+
 class SqlConditions
 {
 public:
-    // `fragment` holds one "?" per value, in order.
-    void add(const QString &fragment, const QVariantList &values = {});
+    void add(const QString &sql, const QVariantList &values = {}) { add({sql, values}); }
+    void add(const SqlFragment &condition);
     bool isEmpty() const { return m_fragments.isEmpty(); }
-    // " AND a AND b ..." (empty without conditions), to follow a WHERE that is already there.
+    // " AND (a) AND (b) ..." (empty without conditions), to follow a WHERE that is already there.
     QString andClause() const;
-    // " WHERE a AND b ..." (empty without conditions).
+    // " WHERE (a) AND (b) ..." (empty without conditions).
     QString whereClause() const;
     // Binds the values from parameter `first` on; returns the next free parameter index.
     int bind(Statement &statement, int first = 1) const;
@@ -29,9 +36,23 @@ private:
 };
 
 // The LIKE pattern that finds `text` anywhere in a value, with "%", "_" and "\" matched as
-// themselves. Use it with ESCAPE '\' (kLikeEscape). SQLite's LIKE ignores the case of ASCII
-// letters, so a pinyin code matches whether typed in upper or lower case.
+// themselves (used with ESCAPE '\'). SQLite's LIKE ignores the case of ASCII letters, so a
+// pinyin code matches whether typed in upper or lower case.
 QString containsPattern(const QString &text);
-inline constexpr char kLikeEscape[] = " ESCAPE '\\'";
+
+// "column LIKE ?": the column's value contains `text`.
+SqlFragment contains(const QString &column, const QString &text);
+// The name or the pinyin code contains `text`, as the name boxes search.
+SqlFragment nameOrCodeContains(const QString &nameColumn, const QString &codeColumn,
+                               const QString &text);
+// "column IN (subquery)".
+SqlFragment isIn(const QString &column, const SqlFragment &subquery);
+// "select WHERE condition", a subquery.
+SqlFragment selectWhere(const QString &select, const SqlFragment &condition);
+
+// The IDs of the customers (TBuy) and of the fund providers (TProvider) whose name or pinyin
+// code contains `text`.
+SqlFragment customersNamed(const QString &text);
+SqlFragment providersNamed(const QString &text);
 
 } // namespace lend

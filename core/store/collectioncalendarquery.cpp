@@ -1,4 +1,4 @@
-#include "core/store/collectioncalendar.h"
+#include "core/store/collectioncalendarquery.h"
 
 #include "core/common/money.h"
 #include "core/common/numbertext.h"

@@ -1,4 +1,4 @@
-#include "core/store/collectioncalendar.h"
+#include "core/store/collectioncalendarquery.h"
 #include "testbook.h"
 
 #include <QTest>
@@ -192,4 +192,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestCollectionCalendar)
-#include "tst_collectioncalendar.moc"
+#include "tst_collectioncalendarquery.moc"
