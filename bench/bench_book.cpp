@@ -11,7 +11,7 @@
 #include "core/common/fileops.h"
 #include "core/services/backupservice.h"
 #include "core/store/bookcensus.h"
-#include "core/store/collectioncalendar.h"
+#include "core/store/collectioncalendarquery.h"
 #include "core/store/datafolder.h"
 #include "core/store/financingduelistquery.h"
 #include "core/store/financinglistquery.h"

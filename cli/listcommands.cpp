@@ -3,7 +3,7 @@
 #include "cli/listoutput.h"
 #include "cli/programdata.h"
 #include "core/ledger/ratetype.h"
-#include "core/store/collectioncalendar.h"
+#include "core/store/collectioncalendarquery.h"
 #include "core/store/financingduelistquery.h"
 #include "core/store/financinglistquery.h"
 #include "core/store/financingreportquery.h"

@@ -7,15 +7,15 @@ namespace lend {
 
 namespace {
 
-// Two lines still to pay on the same date give the one entered first. "+GHStu" keeps the
-// planner on the MainID index: through the GHStu index every record would scan all open lines.
+// Two lines still to pay on the same date give the one entered first. The condition repeats the
+// one of the partial index TRZDetail_OpenByRecord word for word, so the planner can use it.
 const char *const kSelect = R"SQL(
 SELECT r.ID, r.BillID, p.ClientName, p.MainType, r.ClientID, r.OcrDate, r.RZStart, r.RZEnd,
        r.LLType, r.LLRate, r.Total, r.YiHTotal, r.RLL, o.YDDate, o.PayTotal, r.SalerID,
        r.FinStu, r.YWJB, r.Desp, p.Address, p.LinkName, p.Tele, p.MobileCode
 FROM TRZMain r
 LEFT JOIN TProvider p ON p.ID = r.ClientID
-LEFT JOIN TRZDetail o ON o.ID = (SELECT ID FROM TRZDetail WHERE MainID = r.ID AND +GHStu = 0
+LEFT JOIN TRZDetail o ON o.ID = (SELECT ID FROM TRZDetail WHERE MainID = r.ID AND GHStu = 0
                                  ORDER BY YDDate, ID LIMIT 1)
 WHERE 1 = 1)SQL";
 

@@ -22,7 +22,7 @@ SELECT m.ID, m.BillID, m.ClientID, b.Name, m.JDStart, m.JDEnd, m.Total, m.LLType
 FROM TDKMain m
 LEFT JOIN TBuy b ON b.ID = m.ClientID
 LEFT JOIN TDKYDDetail o ON o.ID = (SELECT ID FROM TDKYDDetail
-                                   WHERE MainID = m.ID AND +GHStu IN (0, 2)
+                                   WHERE MainID = m.ID AND (GHStu = 0 OR GHStu = 2)
                                    ORDER BY YDDate, ID LIMIT 1)
 WHERE 1 = 1)SQL";
 
