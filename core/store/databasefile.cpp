@@ -18,6 +18,9 @@ void DatabaseFile::snapshot(Database &source, const QString &targetPath, const Q
         throw StoreError(QStringLiteral("数据库正在写入，请稍后再备份"));
     try {
         Database target = Database::open(targetPath, key, Database::OpenMode::CreateIfMissing);
+        // The copy is a new file that is thrown away if anything fails, so it needs neither a
+        // rollback journal nor a sync after every write.
+        target.execScript(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"));
         sqlite3_backup *backup =
             sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
         if (!backup)
