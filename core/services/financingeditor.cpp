@@ -13,24 +13,8 @@ FinancingEditor::FinancingEditor(FinancingStore &store, AttachmentFiles &files, 
 bool FinancingEditor::ReadyData(qint64 id, Mode mode)
 {
     m_mode = mode;
-    std::optional<FinancingRecord> loaded;
-    try {
-        loaded = m_store.load(id);
-    } catch (const StoreError &) {
-        m_prompts.message(readFailedMessage());
+    if (!loadOrStartRecord(m_store, id, m_record, m_isNew, m_prompts))
         return false;
-    }
-    m_isNew = !loaded;
-    if (loaded) {
-        m_record = std::move(*loaded);
-    } else {
-        m_record = m_store.newRecord();
-        try {
-            m_record.header.billId = m_store.GetBillID();
-        } catch (const StoreError &) {
-            m_prompts.message(billIdFailedMessage());
-        }
-    }
     m_readOnly = m_record.header.finStu == Finished;
     m_files.setSavedRows(m_record.attachments);
     return true;
@@ -88,31 +72,18 @@ void FinancingEditor::runPlan(FinancingPlan plan, const AskScheduleParams &ask)
 
 void FinancingEditor::addLine(const AskAgreementLine &ask)
 {
-    const LineProposal proposal = proposeAddLine(LedgerKind::Financing, m_record.header.terms(), m_record.schedule);
-    if (const auto answer = ask(proposal.input))
-        extendEnd(lend::addLine(m_record.schedule, proposal.input, *answer, m_record.header.rzEnd.date()));
+    extendEnd(addLineStep(LedgerKind::Financing, m_record.header.terms(), m_record.schedule, m_record.header.rzEnd.date(), ask));
 }
 
 void FinancingEditor::editLastLine(const AskAgreementLine &ask)
 {
-    const LineProposal proposal =
-        proposeEditLastLine(LedgerKind::Financing, m_record.header.terms(), m_record.schedule);
-    if (proposal.refusal) {
-        m_prompts.message(*proposal.refusal);
-        return;
-    }
-    if (const auto answer = ask(proposal.input))
-        extendEnd(lend::editLastLine(m_record.schedule, proposal.input, *answer, m_record.header.rzEnd.date()));
+    extendEnd(editLastLineStep(LedgerKind::Financing, m_record.header.terms(), m_record.schedule,
+                               m_record.header.rzEnd.date(), ask, m_prompts));
 }
 
 void FinancingEditor::deleteLastLine()
 {
-    if (auto refusal = deleteLastLineRefusal(LedgerKind::Financing, m_record.schedule)) {
-        m_prompts.message(*refusal);
-        return;
-    }
-    if (m_prompts.confirm(deleteLastLineQuestion(LedgerKind::Financing)))
-        lend::deleteLastLine(m_record.schedule);
+    deleteLastLineStep(LedgerKind::Financing, m_record.schedule, m_prompts);
 }
 
 void FinancingEditor::clearOpenLines()

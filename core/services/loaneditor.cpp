@@ -6,16 +6,6 @@
 
 namespace lend {
 
-QString readFailedMessage()
-{
-    return QStringLiteral("读取数据发生错误！");
-}
-
-QString billIdFailedMessage()
-{
-    return QStringLiteral("单号生成过程中，发生数据读取错误！");
-}
-
 QString tieredNotice()
 {
     return QStringLiteral("注意：您选择了分段计息！\r则：\r4-5万按5万计息，1万以下不再分，统一按1万计。\r"
@@ -31,24 +21,8 @@ LoanEditor::LoanEditor(LoanStore &store, AttachmentFiles &files, const Clock &cl
 bool LoanEditor::ReadyData(qint64 id, Mode mode)
 {
     m_mode = mode;
-    std::optional<LoanRecord> loaded;
-    try {
-        loaded = m_store.load(id);
-    } catch (const StoreError &) {
-        m_prompts.message(readFailedMessage());
+    if (!loadOrStartRecord(m_store, id, m_record, m_isNew, m_prompts))
         return false;
-    }
-    m_isNew = !loaded;
-    if (loaded) {
-        m_record = std::move(*loaded);
-    } else {
-        m_record = m_store.newRecord();
-        try {
-            m_record.header.billId = m_store.GetBillID();
-        } catch (const StoreError &) {
-            m_prompts.message(billIdFailedMessage());
-        }
-    }
     m_readOnly = m_record.header.finStu == Finished;
     m_files.setSavedRows(m_record.attachments);
     return true;
@@ -117,30 +91,18 @@ void LoanEditor::runPlan(LoanPlan plan, const AskScheduleParams &ask)
 
 void LoanEditor::addLine(const AskAgreementLine &ask)
 {
-    const LineProposal proposal = proposeAddLine(LedgerKind::Loan, m_record.header.terms(), m_record.schedule);
-    if (const auto answer = ask(proposal.input))
-        extendEnd(lend::addLine(m_record.schedule, proposal.input, *answer, m_record.header.jdEnd.date()));
+    extendEnd(addLineStep(LedgerKind::Loan, m_record.header.terms(), m_record.schedule, m_record.header.jdEnd.date(), ask));
 }
 
 void LoanEditor::editLastLine(const AskAgreementLine &ask)
 {
-    const LineProposal proposal = proposeEditLastLine(LedgerKind::Loan, m_record.header.terms(), m_record.schedule);
-    if (proposal.refusal) {
-        m_prompts.message(*proposal.refusal);
-        return;
-    }
-    if (const auto answer = ask(proposal.input))
-        extendEnd(lend::editLastLine(m_record.schedule, proposal.input, *answer, m_record.header.jdEnd.date()));
+    extendEnd(editLastLineStep(LedgerKind::Loan, m_record.header.terms(), m_record.schedule,
+                               m_record.header.jdEnd.date(), ask, m_prompts));
 }
 
 void LoanEditor::deleteLastLine()
 {
-    if (auto refusal = deleteLastLineRefusal(LedgerKind::Loan, m_record.schedule)) {
-        m_prompts.message(*refusal);
-        return;
-    }
-    if (m_prompts.confirm(deleteLastLineQuestion(LedgerKind::Loan)))
-        lend::deleteLastLine(m_record.schedule);
+    deleteLastLineStep(LedgerKind::Loan, m_record.schedule, m_prompts);
 }
 
 void LoanEditor::adjustInterest(int row, const AskDecimal &ask)

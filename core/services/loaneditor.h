@@ -12,6 +12,7 @@
 #include "core/ledger/scheduletotals.h"
 #include "core/services/attachmentfiles.h"
 #include "core/services/editorprompts.h"
+#include "core/services/editorsteps.h"
 #include "core/store/ledgerstore.h"
 
 #include <functional>
@@ -21,8 +22,6 @@ namespace lend {
 
 // The plan dialog: given its starting state, what the user confirmed, or nothing on cancel.
 using AskScheduleParams = std::function<std::optional<ScheduleParams>(const ScheduleParams &)>;
-// The agreement-line dialog (EditAgreementLine).
-using AskAgreementLine = std::function<std::optional<LineDialogResult>(const LineDialogInput &)>;
 // An amount box (InputDecimal): prompt and starting value; nothing on cancel.
 using AskDecimal = std::function<std::optional<double>(const QString &prompt, double value)>;
 
@@ -102,8 +101,6 @@ private:
     bool m_readOnly = false;
 };
 
-QString readFailedMessage();    // "读取数据发生错误！"
-QString billIdFailedMessage();  // "单号生成过程中，发生数据读取错误！"
 QString tieredNotice();
 
 } // namespace lend
