@@ -27,7 +27,7 @@ QString DailyReminder::message(const Counts &counts)
     QString text = QStringLiteral("您有 %1 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!")
                        .arg(counts.needAttention);
     if (counts.dueToday > 0)
-        text += u'\n' +
+        text += u'\r' +
                 QStringLiteral("  其中 %1 条顾客需今日跟踪，可进入日程表跟踪!").arg(counts.dueToday);
     return text;
 }

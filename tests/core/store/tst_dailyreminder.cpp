@@ -41,7 +41,7 @@ void TestDailyReminder::countsAndMessage_data()
     QTest::newRow("due today, partly repaid counts only in the first")
         << QList<LineSpec>{{"2024-05-11", 0}, {"2024-05-11 15:00:00", 0}, {"2024-05-11", 2}}
         << 10 << 3 << 2
-        << QStringLiteral("您有 3 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!\n"
+        << QStringLiteral("您有 3 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!\r"
                           "  其中 2 条顾客需今日跟踪，可进入日程表跟踪!");
     QTest::newRow("lead time 0 leaves today's lines out entirely")
         << QList<LineSpec>{{"2024-05-11", 0}} << 0 << 0 << 0 << QString();

@@ -23,15 +23,15 @@ void TestGiveUpMark::togglesWithItsQuestion_data()
     QTest::addColumn<QString>("question");
     QTest::newRow("normal to given up")
         << 0 << 1
-        << QStringLiteral("你确认将顾客[王五]的贷款记录标记为已放弃吗？\n"
+        << QStringLiteral("你确认将顾客[王五]的贷款记录标记为已放弃吗？\r"
                           "一旦标记为已放弃，未确认为收回的回款约定将不再纳入提醒！");
     QTest::newRow("given up to normal")
         << 1 << 0
-        << QStringLiteral("你确认将顾客[王五]的贷款记录取消已放弃状态吗？\n"
+        << QStringLiteral("你确认将顾客[王五]的贷款记录取消已放弃状态吗？\r"
                           "一旦标记为正常，未确认为收回的回款约定将重新纳入提醒！");
     QTest::newRow("any other state counts as given up")
         << 2 << 0
-        << QStringLiteral("你确认将顾客[王五]的贷款记录取消已放弃状态吗？\n"
+        << QStringLiteral("你确认将顾客[王五]的贷款记录取消已放弃状态吗？\r"
                           "一旦标记为正常，未确认为收回的回款约定将重新纳入提醒！");
 }
 

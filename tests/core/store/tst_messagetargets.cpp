@@ -50,7 +50,7 @@ void TestMessageTargets::targetLineFields()
     QCOMPARE(MessageTargets::targetLine(QStringLiteral("15000000000"), line),
              QStringLiteral("15000000000\t钱七\t2025年01月09日\t1234.50元"));
     QCOMPARE(MessageTargets::explanation(),
-             QStringLiteral("如果同一顾客在选定期间内有多条约定，则只发送第一条约定的催款信息！\n"
+             QStringLiteral("如果同一顾客在选定期间内有多条约定，则只发送第一条约定的催款信息！\r"
                             "如果顾客登记的手机号码未登记或不合法，则该顾客的信息也不会发送！"));
 }
 
