@@ -1,5 +1,6 @@
 // Copies of attached files in DB/. A copy is made as soon as a file is attached, before the
 // record is saved; the editor removes the copies no saved row refers to when it closes.
+// It remembers the rows of one record, so every open editor needs an AttachmentFiles of its own.
 #pragma once
 
 #include "core/common/clock.h"
