@@ -18,7 +18,8 @@ QStringList fundSourceNames()
     return {QStringLiteral("outside"), QStringLiteral("own")}; // in the order of MainType
 }
 
-// What was added: {"id":..,"Name":..,"Code":..} or a line for people.
+// What was added: {"ID":..,"Name":..,"Code":..}, or a line and the fields for people; a refusal
+// is printed instead.
 int writeAdded(const Context &context, Format format, const AddOutcome &outcome,
                const QList<Field> &fields, const QString &done)
 {
