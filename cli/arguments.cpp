@@ -11,11 +11,11 @@ QString optionText(const QString &name)
     return QStringLiteral("--") + name;
 }
 
-const OptionSpec *findSpec(const QList<OptionSpec> &options, const QString &name)
+const OptionDef *findOption(const QList<OptionDef> &options, const QString &name)
 {
-    for (const OptionSpec &spec : options) {
-        if (spec.name == name)
-            return &spec;
+    for (const OptionDef &option : options) {
+        if (option.name == name)
+            return &option;
     }
     return nullptr;
 }
@@ -27,7 +27,7 @@ UsageError badValue(const QString &name, const QString &what, const QString &val
 
 } // namespace
 
-Arguments Arguments::parse(const QStringList &words, const QList<OptionSpec> &options,
+Arguments Arguments::parse(const QStringList &words, const QList<OptionDef> &options,
                            int maxPositionals)
 {
     Arguments args;
@@ -43,13 +43,13 @@ Arguments Arguments::parse(const QStringList &words, const QList<OptionSpec> &op
             throw UsageError(QStringLiteral("未知的选项：%1").arg(word));
         const qsizetype equals = word.indexOf(u'=');
         const QString name = word.mid(2, equals < 0 ? -1 : equals - 2);
-        const OptionSpec *spec = findSpec(options, name);
-        if (!spec)
+        const OptionDef *option = findOption(options, name);
+        if (!option)
             throw UsageError(QStringLiteral("未知的选项：%1").arg(optionText(name)));
         if (args.m_values.contains(name))
             throw UsageError(QStringLiteral("选项 %1 重复出现").arg(optionText(name)));
         QString value;
-        if (!spec->takesValue()) {
+        if (!option->takesValue()) {
             if (equals >= 0)
                 throw UsageError(QStringLiteral("选项 %1 不带值").arg(optionText(name)));
         } else if (equals >= 0) {
@@ -57,9 +57,9 @@ Arguments Arguments::parse(const QStringList &words, const QList<OptionSpec> &op
         } else if (i + 1 < words.size()) {
             value = words.at(++i);
         }
-        if (spec->takesValue() && value.isEmpty())
+        if (option->takesValue() && value.isEmpty())
             throw UsageError(
-                QStringLiteral("选项 %1 缺少值 %2").arg(optionText(name), spec->valueName));
+                QStringLiteral("选项 %1 缺少值 %2").arg(optionText(name), option->valueName));
         args.m_values.insert(name, value);
     }
     return args;

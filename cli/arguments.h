@@ -28,7 +28,7 @@ private:
     QString m_message;
 };
 
-struct OptionSpec
+struct OptionDef
 {
     QString name;      // without the leading "--"
     QString valueName; // shown in the usage ("DATE"); empty for a switch
@@ -43,7 +43,7 @@ public:
     // Splits `words` into options and positional words. Unknown options, a missing value,
     // a value given to a switch, a repeated option and more than `maxPositionals` positional
     // words are usage errors.
-    static Arguments parse(const QStringList &words, const QList<OptionSpec> &options,
+    static Arguments parse(const QStringList &words, const QList<OptionDef> &options,
                            int maxPositionals);
 
     bool isSet(const QString &name) const;

@@ -134,12 +134,12 @@ int runSchedule(const Arguments &args, const Context &context)
     return ExitSuccess;
 }
 
-OptionSpec rateTypeOption()
+OptionDef rateTypeOption()
 {
     return {QStringLiteral("rate-type"), QStringLiteral("T"), QStringLiteral("利率类别")};
 }
 
-OptionSpec rateOption()
+OptionDef rateOption()
 {
     return {QStringLiteral("rate"), QStringLiteral("R"),
             QStringLiteral("利率，每个利率类别周期的百分数")};

@@ -160,7 +160,7 @@ int runDelete(const Arguments &args, const Context &context)
 
 QList<Command> collectionCommands()
 {
-    const OptionSpec format = listFormatOption();
+    const OptionDef format = listFormatOption();
 
     Command overdue;
     overdue.name = QStringLiteral("overdue-run");

@@ -10,7 +10,7 @@ Environment Environment::ofApplication()
     return {QCoreApplication::applicationDirPath()};
 }
 
-QList<OptionSpec> globalOptions()
+QList<OptionDef> globalOptions()
 {
     return {
         {QStringLiteral("dir"), QStringLiteral("DIR"),

@@ -58,7 +58,7 @@ private:
 };
 
 // The options every command accepts: --dir and --now.
-QList<OptionSpec> globalOptions();
+QList<OptionDef> globalOptions();
 
 struct Command
 {
@@ -66,7 +66,7 @@ struct Command
     QString synopsis; // the arguments after the name, as in the usage line
     QString summary;  // one line for the command list
     QString details;  // further usage lines (values of the options), may be empty
-    QList<OptionSpec> options;
+    QList<OptionDef> options;
     int maxPositionals = 0;
     std::function<int(const Arguments &, const Context &)> run;
 };

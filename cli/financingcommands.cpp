@@ -143,10 +143,10 @@ QList<Command> financingCommands()
         planDetails(plans) +
         QStringLiteral("\n未给出 --period、--count 时取参数设置窗口的默认值：按月、12期。"
                        "\n被拒绝时（找不到拆借人、付息方式不适用、无法保存）打印原因，退出状态为 1。");
-    create.options = QList<OptionSpec>{
+    create.options = QList<OptionDef>{
         {QStringLiteral("provider"), QStringLiteral("NAME"), QStringLiteral("拆借人名称（须已存在）")}};
     create.options << termOptions(QStringLiteral("融资金额"), QStringLiteral("融资日期"))
-                   << QList<OptionSpec>{
+                   << QList<OptionDef>{
                           {QStringLiteral("plan"), QStringLiteral("PLAN"), QStringLiteral("付息方式")},
                           {QStringLiteral("period"), QStringLiteral("T"), QStringLiteral("付息周期")},
                           {QStringLiteral("count"), QStringLiteral("N"), QStringLiteral("付息期数，1 到 999")},

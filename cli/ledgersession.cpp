@@ -46,7 +46,7 @@ RecordTerms RecordTerms::read(const Arguments &args)
     return terms;
 }
 
-QList<OptionSpec> termOptions(const QString &amountTitle, const QString &startTitle)
+QList<OptionDef> termOptions(const QString &amountTitle, const QString &startTitle)
 {
     return {
         {QStringLiteral("amount"), QStringLiteral("A"), amountTitle + QStringLiteral("（元）")},
@@ -69,7 +69,7 @@ QString finishedRecordMessage(const QString &billId)
     return QStringLiteral("单据 %1 已经完成，只能查看，不能再修改！").arg(billId);
 }
 
-OptionSpec formatOption()
+OptionDef formatOption()
 {
     return {QStringLiteral("format"), QStringLiteral("FORMAT"), QStringLiteral("table（默认）或 json")};
 }

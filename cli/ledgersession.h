@@ -60,7 +60,7 @@ struct RecordTerms
 
     static RecordTerms read(const Arguments &args);
 };
-QList<OptionSpec> termOptions(const QString &amountTitle, const QString &startTitle);
+QList<OptionDef> termOptions(const QString &amountTitle, const QString &startTitle);
 
 // The one positional word BILL of show, repay, pay and early.
 QString billOf(const Arguments &args);
@@ -69,7 +69,7 @@ QString billOf(const Arguments &args);
 QString finishedRecordMessage(const QString &billId);
 
 // --format of these commands: table (default) or json.
-OptionSpec formatOption();
+OptionDef formatOption();
 Format formatOf(const Arguments &args);
 
 // A refused operation: the messages it showed (or `fallback` when it showed none) printed as

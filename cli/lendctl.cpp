@@ -61,10 +61,10 @@ bool isHelpSwitch(const QString &word)
     return word == QStringLiteral("--help") || word == QStringLiteral("-h");
 }
 
-QString optionLines(const QList<OptionSpec> &options)
+QString optionLines(const QList<OptionDef> &options)
 {
     QStringList lines;
-    for (const OptionSpec &option : options) {
+    for (const OptionDef &option : options) {
         const QString head = QStringLiteral("--") + option.name +
                              (option.takesValue() ? u' ' + option.valueName : QString());
         lines << QStringLiteral("  %1  %2").arg(head.leftJustified(30), option.help);
@@ -122,14 +122,14 @@ QString subcommandList(const QList<Command> &members)
 // value of a global option written before it ("lendctl --dir X init").
 qsizetype commandIndex(const QStringList &args, qsizetype from = 0)
 {
-    const QList<OptionSpec> globals = globalOptions();
+    const QList<OptionDef> globals = globalOptions();
     for (qsizetype i = from; i < args.size(); ++i) {
         const QString &word = args.at(i);
         if (!word.startsWith(u'-'))
             return i;
         const bool takesNextWord =
             !word.contains(u'=') &&
-            std::any_of(globals.cbegin(), globals.cend(), [&](const OptionSpec &o) {
+            std::any_of(globals.cbegin(), globals.cend(), [&](const OptionDef &o) {
                 return QStringLiteral("--") + o.name == word && o.takesValue();
             });
         if (takesNextWord)

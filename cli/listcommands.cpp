@@ -59,7 +59,7 @@ void checkNeedsAttention(const Arguments &args)
                 .arg(args.text(kStatus)));
 }
 
-QList<OptionSpec> recordFilterOptions(const QString &partyOption, const QString &partyHelp,
+QList<OptionDef> recordFilterOptions(const QString &partyOption, const QString &partyHelp,
                                       const QString &statusHelp)
 {
     return {
@@ -554,7 +554,7 @@ int runReport(const Arguments &args, const Context &context)
 
 QList<Command> listCommands()
 {
-    const OptionSpec format = listFormatOption();
+    const OptionDef format = listFormatOption();
 
     Command loans;
     loans.name = QStringLiteral("loans");
@@ -570,7 +570,7 @@ QList<Command> listCommands()
     loans.options = recordFilterOptions(QStringLiteral("customer"),
                                         QStringLiteral("顾客名称或拼音码包含的文字"),
                                         QStringLiteral("归还状态，默认 open"));
-    loans.options << OptionSpec{QStringLiteral("include-given-up"), QString(),
+    loans.options << OptionDef{QStringLiteral("include-given-up"), QString(),
                                 QStringLiteral("含已放弃的贷款")}
                   << format;
     loans.run = runLoans;
@@ -589,7 +589,7 @@ QList<Command> listCommands()
     financings.options = recordFilterOptions(QStringLiteral("provider"),
                                              QStringLiteral("拆借人名称或拼音码包含的文字"),
                                              QStringLiteral("完成状态，默认 open"));
-    financings.options << OptionSpec{QStringLiteral("class"), QStringLiteral("outside|own|all"),
+    financings.options << OptionDef{QStringLiteral("class"), QStringLiteral("outside|own|all"),
                                      QStringLiteral("拆借类别，默认 all")}
                        << format;
     financings.run = runFinancings;

@@ -211,7 +211,7 @@ void writeOutcome(QTextStream &out, Format format, const QString &sentence,
     }
 }
 
-OptionSpec listFormatOption()
+OptionDef listFormatOption()
 {
     return {QStringLiteral("format"), QStringLiteral("FORMAT"),
             QStringLiteral("table（默认）、csv 或 json")};

@@ -91,7 +91,7 @@ void writeOutcome(QTextStream &out, Format format, const QString &sentence,
                   const QList<Fact> &facts);
 
 // --format of the list commands: table (default), csv or json.
-OptionSpec listFormatOption();
+OptionDef listFormatOption();
 Format listFormatOf(const Arguments &args);
 
 } // namespace lend::cli

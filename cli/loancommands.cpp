@@ -153,7 +153,7 @@ int runEarly(const Arguments &args, const Context &context)
     return ExitSuccess;
 }
 
-OptionSpec billAmountOption(const QString &help)
+OptionDef billAmountOption(const QString &help)
 {
     return {QStringLiteral("amount"), QStringLiteral("X"), help};
 }
@@ -174,10 +174,10 @@ QList<Command> loanCommands()
         planDetails(plans) +
         QStringLiteral("\n未给出 --period、--count 时取参数设置窗口的默认值（见 lendctl help schedule）。"
                        "\n被拒绝时（找不到客户、还款方式不适用、无法保存）打印原因，退出状态为 1。");
-    create.options = QList<OptionSpec>{
+    create.options = QList<OptionDef>{
         {QStringLiteral("customer"), QStringLiteral("NAME"), QStringLiteral("客户名称（须已存在）")}};
     create.options << termOptions(QStringLiteral("贷款金额"), QStringLiteral("放款日期"))
-                   << QList<OptionSpec>{
+                   << QList<OptionDef>{
                           {QStringLiteral("tiered"), QString(), QStringLiteral("分档计息（如10-20W按20W计息）")},
                           {QStringLiteral("plan"), QStringLiteral("PLAN"), QStringLiteral("还款方式")},
                           {QStringLiteral("period"), QStringLiteral("T"), QStringLiteral("还款周期")},

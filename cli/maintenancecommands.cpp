@@ -108,7 +108,7 @@ int runClear(const Arguments &args, const Context &context)
 
 QList<Command> maintenanceCommands()
 {
-    const OptionSpec format = listFormatOption();
+    const OptionDef format = listFormatOption();
 
     Command backup;
     backup.name = QStringLiteral("backup");

@@ -7,13 +7,13 @@ using namespace lend;
 using lend::test::CollectFixture;
 
 namespace {
-struct LineSpec
+struct DueLineCase
 {
     QString date;
     int state;
 };
 } // namespace
-Q_DECLARE_METATYPE(QList<LineSpec>)
+Q_DECLARE_METATYPE(QList<DueLineCase>)
 
 class TestDailyReminder : public QObject
 {
@@ -26,7 +26,7 @@ private slots:
 
 void TestDailyReminder::countsAndMessage_data()
 {
-    QTest::addColumn<QList<LineSpec>>("lines");
+    QTest::addColumn<QList<DueLineCase>>("lines");
     QTest::addColumn<int>("hintDays");
     QTest::addColumn<int>("attention");
     QTest::addColumn<int>("dueToday");
@@ -34,29 +34,29 @@ void TestDailyReminder::countsAndMessage_data()
 
     // Today is 2024-05-11.
     QTest::newRow("nothing open in the lead time")
-        << QList<LineSpec>{{"2024-05-01", 1}, {"2024-05-30", 0}} << 10 << 0 << 0 << QString();
+        << QList<DueLineCase>{{"2024-05-01", 1}, {"2024-05-30", 0}} << 10 << 0 << 0 << QString();
     QTest::newRow("overdue and within the lead time, none today")
-        << QList<LineSpec>{{"2024-05-01", 0}, {"2024-05-20", 2}, {"2024-05-21", 0}} << 10 << 2 << 0
+        << QList<DueLineCase>{{"2024-05-01", 0}, {"2024-05-20", 2}, {"2024-05-21", 0}} << 10 << 2 << 0
         << QStringLiteral("您有 2 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!");
     QTest::newRow("due today, partly repaid counts only in the first")
-        << QList<LineSpec>{{"2024-05-11", 0}, {"2024-05-11 15:00:00", 0}, {"2024-05-11", 2}}
+        << QList<DueLineCase>{{"2024-05-11", 0}, {"2024-05-11 15:00:00", 0}, {"2024-05-11", 2}}
         << 10 << 3 << 2
         << QStringLiteral("您有 3 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!\r"
                           "  其中 2 条顾客需今日跟踪，可进入日程表跟踪!");
     QTest::newRow("lead time 0 leaves today's lines out entirely")
-        << QList<LineSpec>{{"2024-05-11", 0}} << 0 << 0 << 0 << QString();
+        << QList<DueLineCase>{{"2024-05-11", 0}} << 0 << 0 << 0 << QString();
 }
 
 void TestDailyReminder::countsAndMessage()
 {
-    QFETCH(QList<LineSpec>, lines);
+    QFETCH(QList<DueLineCase>, lines);
     QFETCH(int, hintDays);
     QFETCH(int, attention);
     QFETCH(int, dueToday);
     QFETCH(QString, message);
 
     CollectFixture f;
-    for (const LineSpec &line : lines)
+    for (const DueLineCase &line : lines)
         f.addLine(1, QStringLiteral("D1"), line.date, 100.0, line.state);
 
     FixedClock clock(DateTime(*Date::fromYmd(2024, 5, 11), 8 * 3600));
