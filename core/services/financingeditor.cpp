@@ -13,6 +13,7 @@ FinancingEditor::FinancingEditor(FinancingStore &store, AttachmentFiles &files, 
 bool FinancingEditor::ReadyData(qint64 id, Mode mode)
 {
     m_mode = mode;
+    m_planPanelVisible = mode == Mode::Edit;
     if (!loadOrStartRecord(m_store, id, m_record, m_isNew, m_prompts))
         return false;
     m_readOnly = m_record.header.finStu == Finished;
@@ -171,8 +172,12 @@ bool FinancingEditor::payEarly(const AskText &askAmount)
     }
     if (!m_prompts.confirm(earlyConfirmQuestion(LedgerKind::Financing, *answer)))
         return false;
+    // Paid off, the record is finished; otherwise the rest is to be scheduled with the plans
+    // and line commands.
     if (settleEarly(m_record.schedule, settlement, *amount))
         m_record.header.finStu = Finished;
+    else
+        m_planPanelVisible = true;
     if (!SaveData())
         return false;
     // Reported as saved so the lists that opened the editor show the payment.

@@ -31,7 +31,7 @@ public:
     bool canSave() const { return !m_readOnly; }
     bool headerFrozen() const;
     int initialRow() const;
-    bool planPanelVisible() const { return m_mode == Mode::Edit; }
+    bool planPanelVisible() const { return m_planPanelVisible; }
 
     void pickProvider(qint64 providerId);
 
@@ -63,6 +63,7 @@ private:
     EditorPrompts &m_prompts;
     FinancingRecord m_record;
     Mode m_mode = Mode::Edit;
+    bool m_planPanelVisible = true;
     bool m_isNew = true;
     bool m_saved = false;
     bool m_readOnly = false;

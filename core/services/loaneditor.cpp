@@ -21,6 +21,7 @@ LoanEditor::LoanEditor(LoanStore &store, AttachmentFiles &files, const Clock &cl
 bool LoanEditor::ReadyData(qint64 id, Mode mode)
 {
     m_mode = mode;
+    m_planPanelVisible = mode == Mode::Edit;
     if (!loadOrStartRecord(m_store, id, m_record, m_isNew, m_prompts))
         return false;
     m_readOnly = m_record.header.finStu == Finished;
@@ -222,8 +223,12 @@ bool LoanEditor::repayEarly(const AskDecimal &askAmount)
     }
     if (!m_prompts.confirm(earlyConfirmQuestion(LedgerKind::Loan, formatAmount(*amount))))
         return false;
+    // Paid off, the record is finished; otherwise the rest is to be scheduled with the plans
+    // and line commands.
     if (settleEarly(m_record.schedule, settlement, *amount))
         m_record.header.finStu = Finished;
+    else
+        m_planPanelVisible = true;
     if (!SaveData())
         return false;
     m_saved = true;

@@ -57,7 +57,7 @@ public:
     // Where the grid starts in confirmation mode: the line to confirm.
     int initialRow() const;
     // The plan and line panel is shown in edit mode, and again after an early repayment.
-    bool planPanelVisible() const { return m_mode == Mode::Edit; }
+    bool planPanelVisible() const { return m_planPanelVisible; }
 
     void pickCustomer(qint64 customerId);
     // Choosing tiered interest only warns; the choice stays.
@@ -96,6 +96,7 @@ private:
     EditorPrompts &m_prompts;
     LoanRecord m_record;
     Mode m_mode = Mode::Edit;
+    bool m_planPanelVisible = true;
     bool m_isNew = true;
     bool m_saved = false;
     bool m_readOnly = false;

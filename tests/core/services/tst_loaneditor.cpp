@@ -261,6 +261,7 @@ private slots:
         QCOMPARE(b.prompts.messages.last(), QStringLiteral("输入的金额不正确！"));
         QVERIFY(early.payEarly([](const QString &, const QString &) { return std::optional<QString>("50250"); }));
         QCOMPARE(b.prompts.questions.last(), QStringLiteral("你确认要提前支付吗？\r支付金额为：50250"));
+        QVERIFY(!early.planPanelVisible()); // paid off: nothing left to schedule
         const auto stored = b.financing.load(id);
         QCOMPARE(stored->header.finStu, int(Finished)); // 10 days at 0.05 %: 250 interest, all principal
         QCOMPARE(lineText(stored->schedule.last()), QStringLiteral("1 2011-01-25 50000.00 50000.00 250.00 50250.00"));
