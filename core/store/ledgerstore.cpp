@@ -418,14 +418,4 @@ PartyContact FinancingStore::provider(qint64 id)
     return {st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.text(6)};
 }
 
-QStringList FinancingStore::clerks()
-{
-    Statement st = m_db.prepare(QStringLiteral("SELECT DISTINCT YWJB FROM TRZMain ORDER BY YWJB"));
-    QStringList values;
-    while (st.step())
-        if (!st.text(0).isEmpty())
-            values << st.text(0);
-    return values;
-}
-
 } // namespace lend

@@ -55,7 +55,7 @@ public:
 
     PartyContact customer(qint64 id);
     // The values already used in a free-text column, for the editor's suggestion lists
-    // (UseFor, Industry, ClientType, XYXT, YWJB).
+    // (UseFor, Industry, ClientType, XYXT, YWJB); any other column is refused.
     QStringList suggestions(const QString &column);
 
 private:
@@ -84,7 +84,6 @@ public:
     void save(FinancingRecord &record);
 
     PartyContact provider(qint64 id);
-    QStringList clerks(); // the "业务经办" values already used
 
 private:
     Database &m_db;

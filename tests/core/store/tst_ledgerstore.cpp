@@ -94,6 +94,8 @@ private slots:
         QCOMPARE(loaded->attachments.rows().at(0).fjName, QStringLiteral("合同.pdf"));
         QVERIFY(!loaded->schedule.at(0).ghBJ); // never repaid: empty, not 0
         QCOMPARE(loans.idOfBill(QStringLiteral("D201101150001")), std::optional<qint64>(record.header.id));
+        QCOMPARE(loans.suggestions(QStringLiteral("UseFor")), QStringList{QStringLiteral("周转")});
+        QVERIFY_THROWS_EXCEPTION(StoreError, loans.suggestions(QStringLiteral("desp; DROP TABLE TDKMain")));
 
         // lines removed and added, attachment removed: the save follows
         LoanRecord changed = *loaded;
