@@ -100,7 +100,7 @@ void registerFloors()
     add(kFileCopy, {}, 3, [](benchmark::State &state) {
         const QString copy = g_book.work->filePath(QStringLiteral("copy.dat"));
         for (auto _ : state) {
-            CopyFileTo(g_book.folder->databaseFile(), copy);
+            copyFileTo(g_book.folder->databaseFile(), copy);
             state.PauseTiming();
             QFile::remove(copy);
             state.ResumeTiming();
@@ -272,7 +272,7 @@ void openWorkingCopy(const QString &bookFolder)
     g_book.folder = std::make_unique<DataFolder>(g_book.work->path());
     QDir().mkpath(g_book.folder->dbFolder());
     for (const QString &name : QDir(source.dbFolder()).entryList(QDir::Files))
-        CopyFileTo(source.dbFolder() + name, g_book.folder->dbFolder() + name);
+        copyFileTo(source.dbFolder() + name, g_book.folder->dbFolder() + name);
     g_book.db = std::make_unique<Database>(g_book.folder->openExisting(AppSettings::databaseKey()));
     g_book.clock = std::make_unique<FixedClock>(DateTime(g_book.today, 9 * 3600));
 }

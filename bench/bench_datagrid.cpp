@@ -54,7 +54,7 @@ void setRows(benchmark::State &state)
 {
     DataGrid grid;
     grid.setColumns(columns());
-    SetupGrid(grid);
+    setupGrid(grid);
     for (auto _ : state) {
         grid.setRows(book());
         benchmark::DoNotOptimize(grid.model().footerText(4));
@@ -114,7 +114,7 @@ void resizeAllRows(benchmark::State &state)
 {
     DataGrid grid;
     grid.setColumns(columns());
-    SetupGrid(grid);
+    setupGrid(grid);
     grid.setRows(book());
     grid.resize(800, 600);
     grid.show();

@@ -1,5 +1,5 @@
-// Speed of the schedule arithmetic: generating a 36-line equal-principal schedule (Button1) and
-// the interest of one span (GetLX), reported as lines and calls per microsecond of processor
+// Speed of the schedule arithmetic: generating a 36-line equal-principal schedule and
+// the interest of one span (loanInterest), reported as lines and calls per microsecond of processor
 // time (which, unlike wall time, does not depend on what else the machine is doing).
 #include "core/ledger/interestrules.h"
 #include "core/ledger/loanplans.h"
@@ -28,18 +28,18 @@ void perMicrosecond(benchmark::State &state, const char *name, double items, dou
     state.counters[name] = benchmark::Counter(items / (cpuMicroseconds() - began));
 }
 
-void BM_Button1With36Lines(benchmark::State &state)
+void BM_EqualPrincipalWith36Lines(benchmark::State &state)
 {
-    PlanTerms terms{kStart, kStart.addDays(36 * 30), 360000, RateMonth, 1.5, state.range(0) == 1};
-    std::optional<ScheduleParams> params = loanPlanParams(LoanPlan::Button1, terms, Schedule());
+    PlanTerms terms{kStart, kStart.addDays(36 * 30), 360000, RateType::Month, 1.5, state.range(0) == 1};
+    std::optional<ScheduleParams> params = loanPlanParams(LoanPlan::EqualPrincipal, terms, Schedule());
     params->count = 36;
     double lines = 0;
     const double began = cpuMicroseconds();
     for (auto _ : state) {
         Schedule schedule;
-        applyLoanPlan(LoanPlan::Button1, terms, schedule, params);
+        applyLoanPlan(LoanPlan::EqualPrincipal, terms, schedule, params);
         lines += schedule.count();
-        benchmark::DoNotOptimize(schedule.last().payLX);
+        benchmark::DoNotOptimize(schedule.last().interestDue);
     }
     perMicrosecond(state, "lines/us", lines, began);
 }
@@ -55,7 +55,7 @@ void BM_GetLX(benchmark::State &state)
     for (auto _ : state) {
         const int rateType = step % 6;
         const int days = 1 + step % 400;
-        sum += GetLX(rateType, 80000 + step % 1000, kStart, kStart.addDays(days), 1.2, tier);
+        sum += loanInterest(rateTypeFromCode(rateType), 80000 + step % 1000, kStart, kStart.addDays(days), 1.2, tier);
         ++step;
         calls += 1;
     }
@@ -65,6 +65,6 @@ void BM_GetLX(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Button1With36Lines)->ArgName("tiered")->Arg(0)->Arg(1);
+BENCHMARK(BM_EqualPrincipalWith36Lines)->ArgName("tiered")->Arg(0)->Arg(1);
 BENCHMARK(BM_GetLX)->ArgName("tiered")->Arg(0)->Arg(1);
 BENCHMARK_MAIN();

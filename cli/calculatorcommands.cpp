@@ -27,10 +27,10 @@ Rows scheduleRows(const Schedule &schedule, bool financing)
     for (qsizetype c = 0; c < keys.size(); ++c)
         rows.columns.append({keys.at(c), titles.at(c)});
     for (const AgreementLine &line : schedule.lines()) {
-        rows.rows.append({Cell::integer(line.sortIdx, QStringLiteral("第%1期").arg(line.sortIdx)),
-                          Cell::text(line.ydDate.toIso()), Cell::amount(line.bjLift),
-                          Cell::amount(line.payBJ), Cell::amount(line.payLX),
-                          Cell::amount(line.payTotal)});
+        rows.rows.append({Cell::integer(line.instalment, QStringLiteral("第%1期").arg(line.instalment)),
+                          Cell::text(line.dueDate.toIso()), Cell::amount(line.principalBefore),
+                          Cell::amount(line.principalDue), Cell::amount(line.interestDue),
+                          Cell::amount(line.amountDue)});
     }
     return rows;
 }
@@ -57,7 +57,7 @@ void writeSchedule(QTextStream &out, Format format, const Schedule &schedule, Da
 
 int runInterest(const Arguments &args, const Context &context)
 {
-    const int rateType = args.choice(QStringLiteral("rate-type"), rateTypeNames());
+    const RateType rateType = rateTypeFromCode(args.choice(QStringLiteral("rate-type"), rateTypeNames()));
     const double principal = args.number(QStringLiteral("principal"));
     const Date from = args.date(QStringLiteral("from"));
     const Date to = args.date(QStringLiteral("to"));
@@ -71,15 +71,15 @@ int runInterest(const Arguments &args, const Context &context)
     } else if (args.isSet(QStringLiteral("loan-amount"))) {
         throw UsageError(QStringLiteral("选项 --loan-amount 只与 --tiered 一起使用"));
     }
-    context.out() << shortestText(GetLX(rateType, principal, from, to, rate, tier)) << '\n';
+    context.out() << shortestText(loanInterest(rateType, principal, from, to, rate, tier)) << '\n';
     return ExitSuccess;
 }
 
 int runNextDate(const Arguments &args, const Context &context)
 {
-    const int period = args.choice(QStringLiteral("period"), rateTypeNames());
+    const RateType period = rateTypeFromCode(args.choice(QStringLiteral("period"), rateTypeNames()));
     const Date date = args.date(QStringLiteral("date"));
-    context.out() << GetNextDate(period, date).toIso() << '\n';
+    context.out() << nextDueDate(period, date).toIso() << '\n';
     return ExitSuccess;
 }
 
@@ -91,7 +91,7 @@ int runSchedule(const Arguments &args, const Context &context)
     terms.amount = args.number(QStringLiteral("amount"));
     terms.start = args.date(QStringLiteral("start"));
     terms.end = args.date(QStringLiteral("end"));
-    terms.rateType = args.choice(QStringLiteral("rate-type"), rateTypeNames());
+    terms.rateType = rateTypeFromCode(args.choice(QStringLiteral("rate-type"), rateTypeNames()));
     terms.rate = args.number(QStringLiteral("rate"));
     terms.tiered = args.isSet(QStringLiteral("tiered"));
     const DialogChoices choices = DialogChoices::read(args);

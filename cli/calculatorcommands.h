@@ -1,4 +1,4 @@
-// The loan calculator: interest of a span (GetLX), the next instalment date (GetNextDate) and
+// The loan calculator: interest of a span (loanInterest), the next instalment date (nextDueDate) and
 // the lines one repayment plan gives a new loan or financing record. The arithmetic is the
 // ledger's own; these commands only read the options, call it and print.
 #pragma once

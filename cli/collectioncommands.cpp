@@ -107,7 +107,7 @@ int runGiveUp(const Arguments &args, const Context &context)
         return refuse(context, format, QStringLiteral("error"),
                       noSuchBill(QStringLiteral("贷款"), billId));
 
-    const int state = GiveUpMark::toggled(loan->header.szStu);
+    const int state = GiveUpMark::toggled(loan->header.givenUp);
     GiveUpMark::setState(db, *id, state);
     const QString caption = state != 0 ? QStringLiteral("已放弃") : QStringLiteral("正常");
     writeOutcome(context.out(), format,

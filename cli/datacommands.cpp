@@ -65,7 +65,7 @@ bool ensureRegionDatabase(const DataFolder &folder, const QString &sourceFolder,
         return true;
     }
     try {
-        CopyFileTo(source, target);
+        copyFileTo(source, target);
     } catch (const FileError &error) {
         context.err() << QStringLiteral("lendctl: %1").arg(error.message()) << '\n';
         return false;

@@ -18,8 +18,8 @@ QString unknownBillMessage(const QString &billId)
 QList<Field> finishFacts(const FinancingHeader &header)
 {
     return {{QStringLiteral("finished"), QStringLiteral("支付状态"),
-             Cell::flag(header.finStu == Finished,
-                        header.finStu == Finished ? QStringLiteral("已付") : QStringLiteral("未付"))}};
+             Cell::flag(header.finishState == FinishState::Finished,
+                        header.finishState == FinishState::Finished ? QStringLiteral("已付") : QStringLiteral("未付"))}};
 }
 
 int runNew(const Arguments &args, const Context &context)
@@ -39,16 +39,16 @@ int runNew(const Arguments &args, const Context &context)
         return refuse(context, format, {}, QStringLiteral("找不到拆借人：%1").arg(providerName));
     FinancingStore store(session.db(), session.clock());
     FinancingEditor editor(store, session.files(), session.clock(), session.prompts());
-    if (!editor.ReadyData(-1, FinancingEditor::Mode::Edit))
+    if (!editor.open(-1, FinancingEditor::Mode::Edit))
         return refuse(context, format, session.prompts().messages());
     editor.pickProvider(*providerId);
     FinancingHeader &h = editor.record().header;
-    h.rzStart = DateTime(terms.start);
-    h.rzEnd = DateTime(terms.end);
-    h.total = terms.amount;
-    h.llType = terms.rateType;
-    h.llRate = terms.rate;
-    h.ywjb = clerk;
+    h.startDate = DateTime(terms.start);
+    h.endDate = DateTime(terms.end);
+    h.amount = terms.amount;
+    h.rateType = terms.rateType;
+    h.rate = terms.rate;
+    h.clerk = clerk;
 
     editor.runPlan(plan, [&](const ScheduleParams &params) {
         return std::optional<ScheduleParams>(applyChoices(params, choices));
@@ -56,7 +56,7 @@ int runNew(const Arguments &args, const Context &context)
     // A plan that shows a message was refused.
     if (!session.prompts().messages().isEmpty())
         return refuse(context, format, session.prompts().messages());
-    if (!editor.saveButton())
+    if (!editor.confirmOrSave())
         return refuse(context, format, session.prompts().messages());
 
     if (format == Format::Json)
@@ -80,7 +80,7 @@ int runShow(const Arguments &args, const Context &context)
         return refuse(context, format, {}, unknownBillMessage(billId));
     writeRecord(context.out(), format, financingHeaderFields(record->header),
                 financingLineRows(record->schedule),
-                financingTotalFields(AutoCalcFinancing(record->schedule, record->header.total)));
+                financingTotalFields(financingTotals(record->schedule, record->header.amount)));
     return ExitSuccess;
 }
 
@@ -94,10 +94,10 @@ int runPay(const Arguments &args, const Context &context)
     if (!id)
         return refuse(context, format, {}, unknownBillMessage(billId));
     FinancingEditor editor(store, session.files(), session.clock(), session.prompts());
-    if (!editor.ReadyData(*id, FinancingEditor::Mode::Confirm))
+    if (!editor.open(*id, FinancingEditor::Mode::Confirm))
         return refuse(context, format, session.prompts().messages());
     const int target = editor.initialRow();
-    if (!editor.saveButton())
+    if (!editor.confirmOrSave())
         return refuse(context, format, session.prompts().messages(), finishedRecordMessage(billId));
     writeLine(context.out(), format, QStringLiteral("已支付确认"), billId,
               financingLineFields(editor.schedule().at(target)), finishFacts(editor.record().header));
@@ -116,7 +116,7 @@ int runEarly(const Arguments &args, const Context &context)
     if (!id)
         return refuse(context, format, {}, unknownBillMessage(billId));
     FinancingEditor editor(store, session.files(), session.clock(), session.prompts());
-    if (!editor.ReadyData(*id, FinancingEditor::Mode::Confirm))
+    if (!editor.open(*id, FinancingEditor::Mode::Confirm))
         return refuse(context, format, session.prompts().messages());
     const bool saved = editor.payEarly(
         [&amountText](const QString &, const QString &) { return std::optional<QString>(amountText); });

@@ -2,6 +2,8 @@
 
 #include "core/ledger/ratetype.h"
 
+#include <type_traits>
+
 namespace lend::cli {
 
 namespace {
@@ -16,8 +18,9 @@ Cell dateCell(const DateTime &value)
     return Cell::text(value.toIso());
 }
 
-Cell rateTypeCell(int code)
+Cell rateTypeCell(RateType type)
 {
+    const int code = rateTypeCode(type);
     const QStringList captions = rateTypeCaptions();
     return Cell::integer(code, isKnownRateType(code) ? captions.at(code) : QString());
 }
@@ -27,6 +30,13 @@ Cell codeCell(int code, const QStringList &captions)
     return Cell::integer(code, code >= 0 && code < captions.size() ? captions.at(code) : QString());
 }
 
+template <typename Enum>
+    requires std::is_enum_v<Enum>
+Cell codeCell(Enum code, const QStringList &captions)
+{
+    return codeCell(static_cast<int>(code), captions);
+}
+
 QList<Field> commonLineFields(const AgreementLine &line, bool loan)
 {
     const QStringList states = loan ? QStringList{QStringLiteral("未还"), QStringLiteral("已还"),
@@ -34,25 +44,25 @@ QList<Field> commonLineFields(const AgreementLine &line, bool loan)
                                     : QStringList{QStringLiteral("未还"), QStringLiteral("已还")};
     return {
         field("SortIdx", loan ? QStringLiteral("还贷期次") : QStringLiteral("付息批次"),
-              Cell::integer(line.sortIdx, QStringLiteral("第%1期").arg(line.sortIdx))),
+              Cell::integer(line.instalment, QStringLiteral("第%1期").arg(line.instalment))),
         field("YDDate", loan ? QStringLiteral("约定归还日期") : QStringLiteral("约定付息日期"),
-              dateCell(line.ydDate)),
+              dateCell(line.dueDate)),
         field("BJLift", loan ? QStringLiteral("贷款本金") : QStringLiteral("融资本金"),
-              Cell::amount(line.bjLift)),
+              Cell::amount(line.principalBefore)),
         field("PayBJ", loan ? QStringLiteral("归还本金") : QStringLiteral("支付本金"),
-              Cell::amount(line.payBJ)),
+              Cell::amount(line.principalDue)),
         field("PayLX", loan ? QStringLiteral("归还利息") : QStringLiteral("支付利息"),
-              Cell::amount(line.payLX)),
+              Cell::amount(line.interestDue)),
         field("PayTotal", loan ? QStringLiteral("应还款额") : QStringLiteral("应付金额"),
-              Cell::amount(line.payTotal)),
+              Cell::amount(line.amountDue)),
         field("GHStu", loan ? QStringLiteral("归还状态") : QStringLiteral("支付状态"),
-              codeCell(line.ghStu, states)),
+              codeCell(line.state, states)),
         field("GHTotal", loan ? QStringLiteral("已还金额") : QStringLiteral("已支付"),
-              Cell::amount(line.ghTotal)),
+              Cell::amount(line.amountRepaid)),
         field("GHBJ", loan ? QStringLiteral("已还本金") : QStringLiteral("已付本金"),
-              Cell::amount(line.ghBJ)),
+              Cell::amount(line.principalRepaid)),
         field("GHLX", loan ? QStringLiteral("已还利息") : QStringLiteral("已付利息"),
-              Cell::amount(line.ghLX)),
+              Cell::amount(line.interestRepaid)),
     };
 }
 
@@ -79,18 +89,18 @@ QList<Field> loanHeaderFields(const LoanHeader &h)
         field("BillID", QStringLiteral("借贷单号"), Cell::text(h.billId)),
         field("ClientID", QStringLiteral("客户ID"), Cell::integer(h.clientId)),
         field("ClientName", QStringLiteral("客户名称"), Cell::text(h.clientName)),
-        field("OcrDate", QStringLiteral("登记日期"), dateCell(h.ocrDate)),
-        field("JDStart", QStringLiteral("放款日期"), dateCell(h.jdStart)),
-        field("JDEnd", QStringLiteral("到期日期"), dateCell(h.jdEnd)),
-        field("Total", QStringLiteral("贷款金额"), Cell::amount(h.total)),
-        field("LLType", QStringLiteral("利率类别"), rateTypeCell(h.llType)),
-        field("LLRate", QStringLiteral("利率（%）"), Cell::decimal(h.llRate, 5)),
+        field("OcrDate", QStringLiteral("登记日期"), dateCell(h.enteredAt)),
+        field("JDStart", QStringLiteral("放款日期"), dateCell(h.startDate)),
+        field("JDEnd", QStringLiteral("到期日期"), dateCell(h.endDate)),
+        field("Total", QStringLiteral("贷款金额"), Cell::amount(h.amount)),
+        field("LLType", QStringLiteral("利率类别"), rateTypeCell(h.rateType)),
+        field("LLRate", QStringLiteral("利率（%）"), Cell::decimal(h.rate, 5)),
         field("FDJX", QStringLiteral("分档计息"),
-              codeCell(h.fdjx, {QStringLiteral("不采用-按剩余本金计息"),
+              codeCell(h.tieredInterest, {QStringLiteral("不采用-按剩余本金计息"),
                                 QStringLiteral("采用-如10-20W按20W计息")})),
-        field("YWJB", QStringLiteral("业务经办"), Cell::text(h.ywjb)),
+        field("YWJB", QStringLiteral("业务经办"), Cell::text(h.clerk)),
         field("FinStu", QStringLiteral("归还状态"),
-              codeCell(h.finStu, {QStringLiteral("待还"), QStringLiteral("已还")})),
+              codeCell(h.finishState, {QStringLiteral("待还"), QStringLiteral("已还")})),
     };
 }
 
@@ -101,24 +111,24 @@ QList<Field> financingHeaderFields(const FinancingHeader &h)
         field("BillID", QStringLiteral("融资单号"), Cell::text(h.billId)),
         field("ClientID", QStringLiteral("拆借人ID"), Cell::integer(h.clientId)),
         field("ClientName", QStringLiteral("拆 借 人"), Cell::text(h.clientName)),
-        field("OcrDate", QStringLiteral("登记日期"), dateCell(h.ocrDate)),
-        field("RZStart", QStringLiteral("融资日期"), dateCell(h.rzStart)),
-        field("RZEnd", QStringLiteral("到期日期"), dateCell(h.rzEnd)),
-        field("Total", QStringLiteral("融资金额"), Cell::amount(h.total)),
-        field("LLType", QStringLiteral("利率类别"), rateTypeCell(h.llType)),
-        field("LLRate", QStringLiteral("利率（%）"), Cell::decimal(h.llRate, 5)),
-        field("YWJB", QStringLiteral("业务经办"), Cell::text(h.ywjb)),
+        field("OcrDate", QStringLiteral("登记日期"), dateCell(h.enteredAt)),
+        field("RZStart", QStringLiteral("融资日期"), dateCell(h.startDate)),
+        field("RZEnd", QStringLiteral("到期日期"), dateCell(h.endDate)),
+        field("Total", QStringLiteral("融资金额"), Cell::amount(h.amount)),
+        field("LLType", QStringLiteral("利率类别"), rateTypeCell(h.rateType)),
+        field("LLRate", QStringLiteral("利率（%）"), Cell::decimal(h.rate, 5)),
+        field("YWJB", QStringLiteral("业务经办"), Cell::text(h.clerk)),
         field("FinStu", QStringLiteral("支付状态"),
-              codeCell(h.finStu, {QStringLiteral("未付"), QStringLiteral("已付")})),
+              codeCell(h.finishState, {QStringLiteral("未付"), QStringLiteral("已付")})),
     };
 }
 
 QList<Field> loanLineFields(const AgreementLine &line)
 {
     return commonLineFields(line, true)
-           << field("YCGHLX", QStringLiteral("延期利息"), Cell::amount(line.ycghlx))
+           << field("YCGHLX", QStringLiteral("延期利息"), Cell::amount(line.lateInterest))
            << field("YCGHLXGHStu", QStringLiteral("延期利息归还状态"),
-                    codeCell(line.ycghlxGHStu, {QStringLiteral("未还"), QStringLiteral("已还")}));
+                    codeCell(line.lateInterestRepaid, {QStringLiteral("未还"), QStringLiteral("已还")}));
 }
 
 QList<Field> financingLineFields(const AgreementLine &line)

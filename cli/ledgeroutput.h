@@ -18,7 +18,7 @@ QList<Field> financingLineFields(const AgreementLine &line);
 Rows loanLineRows(const Schedule &schedule);
 Rows financingLineRows(const Schedule &schedule);
 
-// 应还总额 / 已还总额 / 等待归还 (YingHTotal, YiHTotal, DHTotal) as AutoCalc gives them;
+// 应还总额 / 已还总额 / 等待归还 (YingHTotal, YiHTotal, DHTotal) as loanTotals gives them;
 // financing: 应还本金 / 已还本金 / 等待支付 (Total, YiHTotal, DHTotal).
 QList<Field> loanTotalFields(const LoanTotals &totals);
 QList<Field> financingTotalFields(const FinancingTotals &totals);

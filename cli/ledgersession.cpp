@@ -41,7 +41,7 @@ RecordTerms RecordTerms::read(const Arguments &args)
     terms.amount = args.nonNegativeNumber(QStringLiteral("amount"));
     terms.start = args.date(QStringLiteral("start"));
     terms.end = args.date(QStringLiteral("end"));
-    terms.rateType = args.choice(QStringLiteral("rate-type"), rateTypeNames());
+    terms.rateType = rateTypeFromCode(args.choice(QStringLiteral("rate-type"), rateTypeNames()));
     terms.rate = args.nonNegativeNumber(QStringLiteral("rate"));
     return terms;
 }

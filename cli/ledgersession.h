@@ -55,7 +55,7 @@ struct RecordTerms
     double amount = 0;
     Date start;
     Date end;
-    int rateType = 0;
+    RateType rateType = RateType::Day;
     double rate = 0;
 
     static RecordTerms read(const Arguments &args);

@@ -18,8 +18,8 @@ QString unknownBillMessage(const QString &billId)
 QList<Field> finishFacts(const LoanHeader &header)
 {
     return {{QStringLiteral("finished"), QStringLiteral("归还状态"),
-             Cell::flag(header.finStu == Finished,
-                        header.finStu == Finished ? QStringLiteral("已还") : QStringLiteral("待还"))}};
+             Cell::flag(header.finishState == FinishState::Finished,
+                        header.finishState == FinishState::Finished ? QStringLiteral("已还") : QStringLiteral("待还"))}};
 }
 
 int runNew(const Arguments &args, const Context &context)
@@ -40,17 +40,17 @@ int runNew(const Arguments &args, const Context &context)
         return refuse(context, format, {}, QStringLiteral("找不到客户：%1").arg(customerName));
     LoanStore store(session.db(), session.clock());
     LoanEditor editor(store, session.files(), session.clock(), session.prompts());
-    if (!editor.ReadyData(-1, LoanEditor::Mode::Edit))
+    if (!editor.open(-1, LoanEditor::Mode::Edit))
         return refuse(context, format, session.prompts().messages());
     editor.pickCustomer(*customerId);
     LoanHeader &h = editor.record().header;
-    h.jdStart = DateTime(terms.start);
-    h.jdEnd = DateTime(terms.end);
-    h.total = terms.amount;
-    h.llType = terms.rateType;
-    h.llRate = terms.rate;
-    h.fdjx = tiered ? 1 : 0;
-    h.ywjb = clerk;
+    h.startDate = DateTime(terms.start);
+    h.endDate = DateTime(terms.end);
+    h.amount = terms.amount;
+    h.rateType = terms.rateType;
+    h.rate = terms.rate;
+    h.tieredInterest = tiered ? 1 : 0;
+    h.clerk = clerk;
 
     editor.runPlan(plan, [&](const ScheduleParams &params) {
         return std::optional<ScheduleParams>(applyChoices(params, choices));
@@ -61,7 +61,7 @@ int runNew(const Arguments &args, const Context &context)
     const AskRepayment noRepaymentInEditMode = [](const AgreementLine &, double) {
         return std::optional<RepaymentAnswer>();
     };
-    if (!editor.saveButton(noRepaymentInEditMode))
+    if (!editor.confirmOrSave(noRepaymentInEditMode))
         return refuse(context, format, session.prompts().messages());
 
     if (format == Format::Json)
@@ -84,7 +84,7 @@ int runShow(const Arguments &args, const Context &context)
     if (!record)
         return refuse(context, format, {}, unknownBillMessage(billId));
     writeRecord(context.out(), format, loanHeaderFields(record->header), loanLineRows(record->schedule),
-                loanTotalFields(AutoCalc(record->schedule)));
+                loanTotalFields(loanTotals(record->schedule)));
     return ExitSuccess;
 }
 
@@ -121,10 +121,10 @@ int runRepay(const Arguments &args, const Context &context)
     if (!id)
         return refuse(context, format, {}, unknownBillMessage(billId));
     LoanEditor editor(store, session.files(), session.clock(), session.prompts());
-    if (!editor.ReadyData(*id, LoanEditor::Mode::Confirm))
+    if (!editor.open(*id, LoanEditor::Mode::Confirm))
         return refuse(context, format, session.prompts().messages());
     const int target = editor.initialRow();
-    if (!editor.saveButton(repaymentAnswer(amount, session.prompts())))
+    if (!editor.confirmOrSave(repaymentAnswer(amount, session.prompts())))
         return refuse(context, format, session.prompts().messages(), finishedRecordMessage(billId));
     writeLine(context.out(), format, QStringLiteral("已回款确认"), billId,
               loanLineFields(editor.schedule().at(target)), finishFacts(editor.record().header));
@@ -142,7 +142,7 @@ int runEarly(const Arguments &args, const Context &context)
     if (!id)
         return refuse(context, format, {}, unknownBillMessage(billId));
     LoanEditor editor(store, session.files(), session.clock(), session.prompts());
-    if (!editor.ReadyData(*id, LoanEditor::Mode::Confirm))
+    if (!editor.open(*id, LoanEditor::Mode::Confirm))
         return refuse(context, format, session.prompts().messages());
     const bool saved =
         editor.repayEarly([amount](const QString &, double) { return std::optional<double>(amount); });

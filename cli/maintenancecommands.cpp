@@ -94,7 +94,7 @@ int runClear(const Arguments &args, const Context &context)
                 .arg(basic ? QStringLiteral("，以及顾客、联系人和拆借人") : QString()));
     const Format format = listFormatOf(args);
     Database db = openLedgerDatabase(context);
-    DataClearing::ExecAllSQL(db, basic);
+    DataClearing::clearAll(db, basic);
     writeOutcome(context.out(), format,
                  QStringLiteral("系统重建完成！") + u'\n' +
                      (basic ? QStringLiteral("已清除业务数据和基本信息（顾客、联系人、拆借人）")

@@ -34,22 +34,22 @@ QList<PlanEntry> planEntries()
 QList<PlanEntry> loanPlanEntries()
 {
     return {
-        {QStringLiteral("lump-sum"), LoanPlan::Button6},
-        {QStringLiteral("interest-first"), LoanPlan::Button13},
-        {QStringLiteral("equal-principal"), LoanPlan::Button1},
-        {QStringLiteral("equal-principal-advance"), LoanPlan::Button7},
-        {QStringLiteral("annuity"), LoanPlan::Button5},
-        {QStringLiteral("periodic-interest"), LoanPlan::Button11},
-        {QStringLiteral("periodic-interest-advance"), LoanPlan::Button12},
+        {QStringLiteral("lump-sum"), LoanPlan::LumpSum},
+        {QStringLiteral("interest-first"), LoanPlan::InterestFirst},
+        {QStringLiteral("equal-principal"), LoanPlan::EqualPrincipal},
+        {QStringLiteral("equal-principal-advance"), LoanPlan::EqualPrincipalAdvance},
+        {QStringLiteral("annuity"), LoanPlan::Annuity},
+        {QStringLiteral("periodic-interest"), LoanPlan::PeriodicInterest},
+        {QStringLiteral("periodic-interest-advance"), LoanPlan::PeriodicInterestAdvance},
     };
 }
 
 QList<PlanEntry> financingPlanEntries()
 {
     return {
-        {QStringLiteral("fin-lump-sum"), FinancingPlan::Button6},
-        {QStringLiteral("fin-periodic-interest"), FinancingPlan::Button1},
-        {QStringLiteral("fin-periodic-interest-advance"), FinancingPlan::Button5},
+        {QStringLiteral("fin-lump-sum"), FinancingPlan::LumpSum},
+        {QStringLiteral("fin-periodic-interest"), FinancingPlan::PeriodicInterest},
+        {QStringLiteral("fin-periodic-interest-advance"), FinancingPlan::PeriodicInterestAdvance},
     };
 }
 
@@ -74,7 +74,7 @@ DialogChoices DialogChoices::read(const Arguments &args)
 {
     DialogChoices choices;
     if (args.isSet(QStringLiteral("period")))
-        choices.period = args.choice(QStringLiteral("period"), rateTypeNames());
+        choices.period = rateTypeFromCode(args.choice(QStringLiteral("period"), rateTypeNames()));
     if (args.isSet(QStringLiteral("count")))
         choices.count = args.integer(QStringLiteral("count"), 1, kMaxInstalments);
     return choices;
@@ -85,7 +85,7 @@ ScheduleParams applyChoices(ScheduleParams params, const DialogChoices &choices)
     if (choices.period) {
         if (params.periodLocked && *choices.period != params.period)
             throw UsageError(QStringLiteral("该还款方式的周期固定为 %1，不能用 --period 改变")
-                                 .arg(rateTypeNames().at(params.period)));
+                                 .arg(rateTypeNames().at(rateTypeCode(params.period))));
         params.period = *choices.period;
     }
     if (choices.count)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cli/arguments.h"
+#include "core/ledger/ratetype.h"
 #include "core/ledger/financingplans.h"
 #include "core/ledger/loanplans.h"
 #include "core/ledger/scheduleparams.h"
@@ -36,7 +37,7 @@ QString planDetails(const QList<PlanEntry> &entries);
 // The dialog's choices given on the command line; what is absent keeps the dialog's default.
 struct DialogChoices
 {
-    std::optional<int> period;
+    std::optional<RateType> period;
     std::optional<int> count;
 
     static DialogChoices read(const Arguments &args); // --period, --count

@@ -23,7 +23,7 @@ int reminderLeadDays(Database &db)
 {
     ParameterStore store(db);
     RunTimeValues values;
-    LoadRegPara(store, values);
+    loadRuntimeValues(store, values);
     return values.hintDays;
 }
 

@@ -14,7 +14,7 @@ DataFolder dataFolderOf(const Context &context);
 // run "lendctl init" first.
 Database openLedgerDatabase(const Context &context);
 
-// The reminder lead time TQHintDays, as the program loads it at start (LoadRegPara); without
+// The reminder lead time TQHintDays, as the program loads it at start (loadRuntimeValues); without
 // a parameter row the program's built-in default.
 int reminderLeadDays(Database &db);
 

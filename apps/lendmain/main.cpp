@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
 
     lend::QtDesktopOpener opener;
     lend::SystemClock clock;
-    lend::TfrmJDMain window(startup, prompter, opener, clock);
+    lend::MainWindow window(startup, prompter, opener, clock);
     // Fill the screen even where no window manager carries out the maximise request.
     window.setGeometry(window.screen()->availableGeometry());
     window.showMaximized();

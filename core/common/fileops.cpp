@@ -9,7 +9,7 @@
 
 namespace lend {
 
-void CopyFileTo(const QString &source, const QString &target)
+void copyFileTo(const QString &source, const QString &target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -31,7 +31,7 @@ void CopyFileTo(const QString &source, const QString &target)
         throw FileError(QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
 }
 
-QString ExtensionAfterDots(const QString &path)
+QString extensionAfterDots(const QString &path)
 {
     // Both separators count, so a native Windows path gives its file name too.
     const qsizetype slash =

@@ -10,11 +10,11 @@ namespace lend {
 // beside the target and renamed over it when complete, so a failed copy leaves the target as it
 // was. Throws FileError naming the file and the reason when the source cannot be read or the
 // target cannot be written.
-void CopyFileTo(const QString &source, const QString &target);
+void copyFileTo(const QString &source, const QString &target);
 
 // The attachment type of a file: its name without folders, with everything up to and including
 // the first '.' removed three times (a name with up to three dots gives the text after its last
 // dot, with four dots the last two parts, without a dot the whole name).
-QString ExtensionAfterDots(const QString &path);
+QString extensionAfterDots(const QString &path);
 
 } // namespace lend

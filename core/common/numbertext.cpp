@@ -2,7 +2,7 @@
 
 namespace lend {
 
-QString NormalizeNumberText(const QString &text)
+QString normalizeNumberText(const QString &text)
 {
     QString result = text;
     result.remove(QLatin1Char(' '));
@@ -15,14 +15,14 @@ QString NormalizeNumberText(const QString &text)
     return result;
 }
 
-QString PadZeros(const QString &text, int width)
+QString padZeros(const QString &text, int width)
 {
     if (width <= text.size())
         return text;
     return QString(width - text.size(), QLatin1Char('0')) + text;
 }
 
-bool IsSignedDigits(const QString &text)
+bool isSignedDigits(const QString &text)
 {
     if (text.isEmpty())
         return false;
@@ -36,10 +36,10 @@ bool IsSignedDigits(const QString &text)
     return true;
 }
 
-bool IsMobileNumber(const QString &text)
+bool isMobileNumber(const QString &text)
 {
     const QString number = text.trimmed();
-    if (number.size() != 11 || !number.startsWith(QLatin1Char('1')) || !IsSignedDigits(number))
+    if (number.size() != 11 || !number.startsWith(QLatin1Char('1')) || !isSignedDigits(number))
         return false;
     const qint64 value = number.toLongLong();
     return value >= 13000000000LL && value <= 18999999999LL;

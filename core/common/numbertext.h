@@ -9,16 +9,16 @@ namespace lend {
 // A masked box shows blanks where nothing was typed ("   .    " for an empty rate). Removes
 // every blank and completes a bare or trailing point so the text converts to a number; signs
 // and other characters are left for the caller's conversion to reject.
-QString NormalizeNumberText(const QString &text);
+QString normalizeNumberText(const QString &text);
 
 // Prepends zeros up to `width` characters; a text as long as the width or longer is unchanged.
-QString PadZeros(const QString &text, int width);
+QString padZeros(const QString &text, int width);
 
 // True when the text is an optional leading '+' or '-' followed by ASCII digits only; a lone
 // sign counts as true, an empty text as false.
-bool IsSignedDigits(const QString &text);
+bool isSignedDigits(const QString &text);
 
 // Eleven digits from 13000000000 to 18999999999 after trimming blanks at both ends.
-bool IsMobileNumber(const QString &text);
+bool isMobileNumber(const QString &text);
 
 } // namespace lend

@@ -54,7 +54,7 @@ char firstLevelInitial(int lead, int trail)
 
 } // namespace
 
-char PinyinInitial(unsigned char lead, unsigned char trail)
+char pinyinInitial(unsigned char lead, unsigned char trail)
 {
     if (lead >= 0xB0 && lead <= 0xD7)
         return firstLevelInitial(lead, trail);
@@ -63,14 +63,14 @@ char PinyinInitial(unsigned char lead, unsigned char trail)
     return 0;
 }
 
-QByteArray PinyinInitialsGbk(const QByteArray &gbk)
+QByteArray pinyinInitialsGbk(const QByteArray &gbk)
 {
     QByteArray result;
     qsizetype i = 0;
     while (i < gbk.size() - 1) {
         const auto lead = static_cast<unsigned char>(gbk.at(i));
         if (lead >= 0xA0) {
-            const char letter = PinyinInitial(lead, static_cast<unsigned char>(gbk.at(i + 1)));
+            const char letter = pinyinInitial(lead, static_cast<unsigned char>(gbk.at(i + 1)));
             if (letter != 0)
                 result += letter;
             i += 2;
@@ -84,9 +84,9 @@ QByteArray PinyinInitialsGbk(const QByteArray &gbk)
     return result;
 }
 
-QString PinyinInitials(const QString &text)
+QString pinyinInitials(const QString &text)
 {
-    return fromGbk(PinyinInitialsGbk(toGbk(text)));
+    return fromGbk(pinyinInitialsGbk(toGbk(text)));
 }
 
 } // namespace lend

@@ -11,14 +11,14 @@ namespace lend {
 // Upper-case initial of the double-byte character lead/trail, a blank for a code without a
 // letter in the second-level table, or 0 when the code is no GB2312 Chinese character
 // (punctuation, symbols, full-width letters, bytes outside the tables).
-char PinyinInitial(unsigned char lead, unsigned char trail);
+char pinyinInitial(unsigned char lead, unsigned char trail);
 
 // Initials of the Chinese characters of a GBK byte text, other bytes copied as they are: lower
 // case stays lower case, characters without a letter are dropped, and a lone last byte (a cut
 // double-byte character) is kept.
-QByteArray PinyinInitialsGbk(const QByteArray &gbk);
+QByteArray pinyinInitialsGbk(const QByteArray &gbk);
 
 // The same for a text, through its GBK bytes ("张三" gives "ZS", "李小龙abc" "LXLabc").
-QString PinyinInitials(const QString &text);
+QString pinyinInitials(const QString &text);
 
 } // namespace lend

@@ -50,13 +50,13 @@ int hexDigit(QChar c)
 
 } // namespace
 
-QString BytesToHex(const QByteArray &bytes, qsizetype count)
+QString bytesToHex(const QByteArray &bytes, qsizetype count)
 {
     const QByteArray first = bytes.left(std::max<qsizetype>(count, 0));
     return QString::fromLatin1(first.toHex().toUpper());
 }
 
-QByteArray HexToBytes(const QString &hex)
+QByteArray hexToBytes(const QString &hex)
 {
     QByteArray bytes;
     for (qsizetype i = 0; i + 1 < hex.size(); i += 2)
@@ -64,12 +64,12 @@ QByteArray HexToBytes(const QString &hex)
     return bytes;
 }
 
-QString ScrambleText(const QString &text)
+QString scrambleText(const QString &text)
 {
     return substituteAndSwap(text, plain, scrambled);
 }
 
-QString UnscrambleText(const QString &text)
+QString unscrambleText(const QString &text)
 {
     return substituteAndSwap(text, scrambled, plain);
 }

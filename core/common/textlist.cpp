@@ -2,7 +2,7 @@
 
 namespace lend {
 
-int IndexOfText(const QStringList &list, const QString &text, bool prefix)
+int indexOfText(const QStringList &list, const QString &text, bool prefix)
 {
     for (int i = 0; i < list.size(); ++i) {
         if (prefix ? list.at(i).startsWith(text) : list.at(i) == text)
@@ -11,7 +11,7 @@ int IndexOfText(const QStringList &list, const QString &text, bool prefix)
     return -1;
 }
 
-int CountOccurrences(const QString &part, const QString &text)
+int countOccurrences(const QString &part, const QString &text)
 {
     if (part.isEmpty())
         return 0;
@@ -24,7 +24,7 @@ int CountOccurrences(const QString &part, const QString &text)
     return count;
 }
 
-QString ReplaceFirst(const QString &text, const QString &oldPart, const QString &newPart)
+QString replaceFirst(const QString &text, const QString &oldPart, const QString &newPart)
 {
     QString result = text;
     qsizetype at = result.indexOf(oldPart);

@@ -9,15 +9,15 @@ namespace lend {
 
 // Index of the first entry equal to `text` (case-sensitive), or with `prefix` the first entry
 // that begins with it; -1 when none matches.
-int IndexOfText(const QStringList &list, const QString &text, bool prefix);
+int indexOfText(const QStringList &list, const QString &text, bool prefix);
 
 // Non-overlapping occurrences of `part` in `text`, searching on after each match; an empty
 // part is never found.
-int CountOccurrences(const QString &part, const QString &text);
+int countOccurrences(const QString &part, const QString &text);
 
 // Replaces the first occurrence of `oldPart` by `newPart`. When `oldPart` does not occur the
 // replacement is put in front of the text, so a template without its placeholder still
 // carries the value.
-QString ReplaceFirst(const QString &text, const QString &oldPart, const QString &newPart);
+QString replaceFirst(const QString &text, const QString &oldPart, const QString &newPart);
 
 } // namespace lend

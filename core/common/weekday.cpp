@@ -2,7 +2,7 @@
 
 namespace lend {
 
-int WeekdayIndex(Date date)
+int weekdayIndex(Date date)
 {
     // 1980-01-06 was a Sunday, so the day after it (a Monday) gives (1 - 1) mod 7 = 0. Dates
     // before that Sunday give negative remainders, which are moved into 0..6.

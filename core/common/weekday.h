@@ -6,6 +6,6 @@
 namespace lend {
 
 // Monday = 0 ... Sunday = 6, for every date, before 1980 included.
-int WeekdayIndex(Date date);
+int weekdayIndex(Date date);
 
 } // namespace lend

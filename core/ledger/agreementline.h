@@ -10,7 +10,7 @@
 
 namespace lend {
 
-enum RepaymentState : int {
+enum class RepaymentState {
     NotRepaid = 0,
     Repaid = 1,
     PartlyRepaid = 2, // loans only
@@ -19,25 +19,25 @@ enum RepaymentState : int {
 struct AgreementLine
 {
     std::optional<qint64> id; // the stored key; empty until the line is saved
-    int sortIdx = 0;          // instalment number, shown "第0期"
-    DateTime ydDate;          // agreed date; an early repayment carries its time of day
-    double bjLift = 0;        // principal owed before this line
-    double payBJ = 0;         // principal due in this line
-    double payLX = 0;         // interest due in this line
-    double payTotal = 0;      // amount due in this line
-    int ghStu = NotRepaid;
-    double ghTotal = 0;              // amount repaid so far
-    std::optional<double> ghBJ;      // principal repaid; empty until a repayment is confirmed
-    std::optional<double> ghLX;      // interest repaid; empty until a repayment is confirmed
-    double needGH = 0;
-    double ycghlx = 0;               // late interest charged by the daily overdue run
-    int ycghlxGHStu = 0;             // late interest repaid: 0 no, 1 yes
-    std::optional<double> rll;
+    int instalment = 0;          // instalment number, shown "第0期"
+    DateTime dueDate;          // agreed date; an early repayment carries its time of day
+    double principalBefore = 0;        // principal owed before this line
+    double principalDue = 0;         // principal due in this line
+    double interestDue = 0;         // interest due in this line
+    double amountDue = 0;      // amount due in this line
+    RepaymentState state = RepaymentState::NotRepaid;
+    double amountRepaid = 0;              // amount repaid so far
+    std::optional<double> principalRepaid;      // principal repaid; empty until a repayment is confirmed
+    std::optional<double> interestRepaid;      // interest repaid; empty until a repayment is confirmed
+    double amountToRepay = 0;
+    double lateInterest = 0;               // late interest charged by the daily overdue run
+    bool lateInterestRepaid = false;         // late interest repaid
+    std::optional<double> dailyRate;
 
-    bool isRepaid() const { return ghStu == Repaid; }
-    bool isOpen() const { return ghStu != Repaid; }
+    bool isRepaid() const { return state == RepaymentState::Repaid; }
+    bool isOpen() const { return state != RepaymentState::Repaid; }
     // Principal still owed once this line's principal is paid.
-    double principalAfter() const { return bjLift - payBJ; }
+    double principalAfter() const { return principalBefore - principalDue; }
 };
 
 } // namespace lend

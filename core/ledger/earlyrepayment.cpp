@@ -71,7 +71,7 @@ EarlySettlement beginEarlyRepayment(LedgerKind kind, const PlanTerms &terms, Sch
 {
     if (isLoan(kind))
         schedule.removeTailWhile([](const AgreementLine &line) {
-            return !line.isRepaid() && line.ycghlx <= 0.0001;
+            return !line.isRepaid() && line.lateInterest <= 0.0001;
         });
     else
         schedule.removeOpenTail();
@@ -79,13 +79,13 @@ EarlySettlement beginEarlyRepayment(LedgerKind kind, const PlanTerms &terms, Sch
     EarlySettlement s;
     s.kind = kind;
     s.now = now;
-    s.previous = schedule.isEmpty() ? terms.start : schedule.last().ydDate.date();
+    s.previous = schedule.isEmpty() ? terms.start : schedule.last().dueDate.date();
     s.principal = schedule.isEmpty() ? terms.amount : schedule.last().principalAfter();
-    s.advance = IsTQFX(schedule, terms.start);
+    s.advance = advanceInterest(schedule, terms.start);
     const double due = isLoan(kind)
-                           ? GetLX(terms.rateType, s.principal, s.previous, now.date(), terms.rate,
+                           ? loanInterest(terms.rateType, s.principal, s.previous, now.date(), terms.rate,
                                    {terms.tiered, terms.amount})
-                           : GetFinancingLX(terms.rateType, s.principal, s.previous, now.date(), terms.rate);
+                           : financingInterest(terms.rateType, s.principal, s.previous, now.date(), terms.rate);
     s.interest = due - s.advance;
     s.received = schedule.carried();
     return s;
@@ -125,18 +125,18 @@ bool settleEarly(Schedule &schedule, const EarlySettlement &settlement, double a
     const double received = schedule.takeCarried().total();
     const double total = amount + received;
     AgreementLine line;
-    line.sortIdx = schedule.count() + 1;
-    line.bjLift = settlement.principal;
-    line.ydDate = settlement.now;
-    line.payLX = settlement.interest;
-    line.payBJ = total - settlement.interest;
-    line.payTotal = total;
-    line.ghStu = Repaid;
-    line.ghTotal = total;
-    line.ghLX = settlement.interest;
-    line.ghBJ = total - settlement.interest;
+    line.instalment = schedule.count() + 1;
+    line.principalBefore = settlement.principal;
+    line.dueDate = settlement.now;
+    line.interestDue = settlement.interest;
+    line.principalDue = total - settlement.interest;
+    line.amountDue = total;
+    line.state = RepaymentState::Repaid;
+    line.amountRepaid = total;
+    line.interestRepaid = settlement.interest;
+    line.principalRepaid = total - settlement.interest;
     schedule.append(line);
-    return settlement.principal - line.payBJ < 0.01;
+    return settlement.principal - line.principalDue < 0.01;
 }
 
 } // namespace lend

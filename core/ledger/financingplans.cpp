@@ -8,15 +8,15 @@ namespace lend {
 
 namespace {
 
-AgreementLine makeLine(int sortIdx, Date date, double bjLift, double payBJ, double payLX)
+AgreementLine makeLine(int instalment, Date date, double principalBefore, double principalDue, double interestDue)
 {
     AgreementLine line;
-    line.sortIdx = sortIdx;
-    line.ydDate = DateTime(date);
-    line.bjLift = bjLift;
-    line.payBJ = payBJ;
-    line.payLX = payLX;
-    line.payTotal = payLX + payBJ;
+    line.instalment = instalment;
+    line.dueDate = DateTime(date);
+    line.principalBefore = principalBefore;
+    line.principalDue = principalDue;
+    line.interestDue = interestDue;
+    line.amountDue = interestDue + principalDue;
     return line;
 }
 
@@ -30,35 +30,35 @@ double principalLeft(const Schedule &schedule, const PlanTerms &terms)
 QString financingPlanCaption(FinancingPlan plan)
 {
     switch (plan) {
-    case FinancingPlan::Button6: return QStringLiteral("一次支付本息");
-    case FinancingPlan::Button1: return QStringLiteral("逐期付息\r一次归本\r(后付息)");
-    case FinancingPlan::Button5: return QStringLiteral("逐期付息\r一次归本\r(先付息)");
+    case FinancingPlan::LumpSum: return QStringLiteral("一次支付本息");
+    case FinancingPlan::PeriodicInterest: return QStringLiteral("逐期付息\r一次归本\r(后付息)");
+    case FinancingPlan::PeriodicInterestAdvance: return QStringLiteral("逐期付息\r一次归本\r(先付息)");
     }
     return {};
 }
 
 std::optional<QString> financingPlanRefusal(FinancingPlan plan, const PlanTerms &terms)
 {
-    if (plan != FinancingPlan::Button6)
+    if (plan != FinancingPlan::LumpSum)
         return std::nullopt;
     // The ten- and fifteen-day types count as coming after "年" in these checks.
     const int days = terms.end - terms.start;
-    if (days < 29 && terms.rateType != RateDay)
+    if (days < 29 && terms.rateType != RateType::Day)
         return QStringLiteral("借贷周期小于1月，请使用日利率！");
-    if (days < 90 && terms.rateType >= RateQuarter)
+    if (days < 90 && terms.rateType >= RateType::Quarter)
         return QStringLiteral("借贷周期小于1季度，请使用日/月利率！");
-    if (days < 360 && terms.rateType >= RateYear)
+    if (days < 360 && terms.rateType >= RateType::Year)
         return QStringLiteral("借贷周期小于1年，请使用日/月/季利率！");
     return std::nullopt;
 }
 
 std::optional<ScheduleParams> financingPlanParams(FinancingPlan plan, const PlanTerms &terms)
 {
-    if (plan == FinancingPlan::Button6)
+    if (plan == FinancingPlan::LumpSum)
         return std::nullopt;
     ScheduleParams params;
     params.style = StylePeriodicInterest;
-    params.period = RateMonth;
+    params.period = RateType::Month;
     params.count = 12;
     params.baseDate = terms.start;
     params.wording = Wording::Financing;
@@ -72,27 +72,27 @@ Date applyFinancingPlan(FinancingPlan plan, const PlanTerms &terms, Schedule &sc
     schedule.removeOpenTail();
     Date end = terms.end;
     auto post = [&](AgreementLine line) {
-        if (line.ydDate.date() > end)
-            end = line.ydDate.date();
+        if (line.dueDate.date() > end)
+            end = line.dueDate.date();
         schedule.append(std::move(line));
     };
 
-    if (plan == FinancingPlan::Button6) {
+    if (plan == FinancingPlan::LumpSum) {
         const double p = terms.amount;
         schedule.append(makeLine(1, terms.end, p, p,
-                                 GetFinancingLX(terms.rateType, p, terms.start, terms.end, terms.rate)));
+                                 financingInterest(terms.rateType, p, terms.start, terms.end, terms.rate)));
         return end;
     }
 
     const int n = params->count;
-    const int p = params->period;
+    const RateType p = params->period;
     const double r = ratePerPeriod(terms.rateType, terms.rate, p);
     double principal = principalLeft(schedule, terms);
     Date previous = terms.start;
-    if (plan == FinancingPlan::Button1) {
+    if (plan == FinancingPlan::PeriodicInterest) {
         for (int k = 1; k <= n; ++k) {
-            const Date date = k == 1 ? params->firstDate() : GetNextDate(p, previous);
-            const double interest = GetFinancingLX(p, principal, previous, date, r);
+            const Date date = k == 1 ? params->firstDate() : nextDueDate(p, previous);
+            const double interest = financingInterest(p, principal, previous, date, r);
             const double paid = k == n ? principal : 0;
             post(makeLine(k, date, principal, paid, interest));
             principal -= paid;
@@ -102,11 +102,11 @@ Date applyFinancingPlan(FinancingPlan plan, const PlanTerms &terms, Schedule &sc
     }
 
     post(makeLine(1, terms.start, principal, 0,
-                  GetFinancingLX(p, principal, terms.start, terms.start.addDays(PeriodDays(p)), r)));
+                  financingInterest(p, principal, terms.start, terms.start.addDays(periodDays(p)), r)));
     for (int k = 2; k <= n + 1; ++k) {
-        const Date date = GetNextDate(p, previous);
+        const Date date = nextDueDate(p, previous);
         if (k <= n) {
-            post(makeLine(k, date, principal, 0, GetFinancingLX(p, principal, previous, date, r)));
+            post(makeLine(k, date, principal, 0, financingInterest(p, principal, previous, date, r)));
         } else {
             post(makeLine(k, date, principal, principal, 0));
             principal = 0;

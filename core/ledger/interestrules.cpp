@@ -21,7 +21,7 @@ double wholeYuan(double amount)
 
 } // namespace
 
-double TierBandWidth(double loanAmount)
+double tierBandWidth(double loanAmount)
 {
     const double whole = wholeYuan(loanAmount);
     if (whole < 100'000)
@@ -35,45 +35,45 @@ double TierBandWidth(double loanAmount)
     return 100'000'000;
 }
 
-double TierPrincipal(double principal, double loanAmount)
+double tierPrincipal(double principal, double loanAmount)
 {
-    const double width = TierBandWidth(loanAmount);
+    const double width = tierBandWidth(loanAmount);
     const double rounded = roundHalfEven(principal);
     if (std::fmod(rounded, width) == 0)
         return principal;
     return (std::floor(rounded / width) + 1) * width;
 }
 
-double periodFactor(int rateType, int days, double ratePercent)
+double periodFactor(RateType rateType, int days, double ratePercent)
 {
     const int divisor = interestDivisor(rateType);
     if (divisor == 0)
         return 0;
-    if (rateType == RateDay)
+    if (rateType == RateType::Day)
         return days * ratePercent / 100;
     // 27 / 30, 81 / 90, 324 / 360 and 9 / 10 are the double nearest to 0.9, like the literal.
     const double periods = static_cast<double>(days) / divisor;
-    const bool strict = rateType == RateTenDays || rateType == RateFifteenDays;
+    const bool strict = rateType == RateType::TenDays || rateType == RateType::FifteenDays;
     const bool wholePeriods = strict ? periods > 0.9 : periods >= 0.9;
     if (wholePeriods)
         return roundHalfEven(periods) * ratePercent / 100;
     return (ratePercent / divisor) * days / 100;
 }
 
-double GetLX(int rateType, double principal, Date from, Date to, double ratePercent,
+double loanInterest(RateType rateType, double principal, Date from, Date to, double ratePercent,
              TierSetting tier)
 {
-    const double counted = tier.on ? TierPrincipal(principal, tier.loanAmount) : principal;
+    const double counted = tier.on ? tierPrincipal(principal, tier.loanAmount) : principal;
     return periodFactor(rateType, to - from, ratePercent) * counted;
 }
 
-LineInterest GetLXForLine(int rateType, double principal, DateTime from, DateTime to,
+LineInterest lineInterest(RateType rateType, double principal, DateTime from, DateTime to,
                           double ratePercent, TierSetting tier)
 {
     LineInterest result;
     double counted = principal;
     if (tier.on) {
-        counted = TierPrincipal(principal, tier.loanAmount);
+        counted = tierPrincipal(principal, tier.loanAmount);
         result.hint = QStringLiteral("分段计息，依据原始本金：")
                       + QString::number(wholeYuan(tier.loanAmount), 'f', 0)
                       + QStringLiteral(" 本分段本金：") + QString::number(wholeYuan(counted), 'f', 0);
@@ -83,7 +83,7 @@ LineInterest GetLXForLine(int rateType, double principal, DateTime from, DateTim
     return result;
 }
 
-double GetFinancingLX(int rateType, double principal, Date from, Date to, double ratePercent)
+double financingInterest(RateType rateType, double principal, Date from, Date to, double ratePercent)
 {
     return periodFactor(rateType, to - from, ratePercent) * principal;
 }

@@ -27,23 +27,23 @@ LineDialogInput dialogInput(LedgerKind kind, const PlanTerms &terms, double prin
             loan ? terms.amount : 0, proposed};
 }
 
-int proposalDays(LedgerKind kind, int rateType)
+int proposalDays(LedgerKind kind, RateType rateType)
 {
-    return kind == LedgerKind::Loan ? PeriodDays(rateType) : 30;
+    return kind == LedgerKind::Loan ? periodDays(rateType) : 30;
 }
 
 void writeAnswer(AgreementLine &line, const LineDialogInput &input, const LineDialogResult &result)
 {
-    line.bjLift = input.principal;
-    line.ydDate = result.date;
-    line.payLX = result.interest;
-    line.payBJ = result.amount - result.interest;
-    line.payTotal = result.amount;
-    line.ghStu = NotRepaid;
-    line.ghTotal = 0;
-    line.needGH = 0;
-    line.ycghlx = 0;
-    line.ycghlxGHStu = 0;
+    line.principalBefore = input.principal;
+    line.dueDate = result.date;
+    line.interestDue = result.interest;
+    line.principalDue = result.amount - result.interest;
+    line.amountDue = result.amount;
+    line.state = RepaymentState::NotRepaid;
+    line.amountRepaid = 0;
+    line.amountToRepay = 0;
+    line.lateInterest = 0;
+    line.lateInterestRepaid = 0;
 }
 
 Date later(Date end, const DateTime &date)
@@ -56,7 +56,7 @@ Date later(Date end, const DateTime &date)
 LineProposal proposeAddLine(LedgerKind kind, const PlanTerms &terms, const Schedule &schedule)
 {
     const double principal = schedule.isEmpty() ? terms.amount : schedule.last().principalAfter();
-    const DateTime previous = schedule.isEmpty() ? DateTime(terms.start) : schedule.last().ydDate;
+    const DateTime previous = schedule.isEmpty() ? DateTime(terms.start) : schedule.last().dueDate;
     const DateTime proposed(previous.date().addDays(proposalDays(kind, terms.rateType)),
                             previous.secondsOfDay());
     return {std::nullopt, dialogInput(kind, terms, principal, previous, proposed)};
@@ -67,11 +67,11 @@ LineProposal proposeEditLastLine(LedgerKind kind, const PlanTerms &terms, const 
     if (schedule.isEmpty())
         return {nothingToEdit(kind), {}};
     const AgreementLine &last = schedule.last();
-    if (kind == LedgerKind::Loan ? last.ghStu != NotRepaid : last.isRepaid())
+    if (kind == LedgerKind::Loan ? last.state != RepaymentState::NotRepaid : last.isRepaid())
         return {repaidCannotEdit(kind), {}};
     const DateTime previous =
-        schedule.count() == 1 ? DateTime(terms.start) : schedule.at(schedule.count() - 2).ydDate;
-    return {std::nullopt, dialogInput(kind, terms, last.bjLift, previous, last.ydDate)};
+        schedule.count() == 1 ? DateTime(terms.start) : schedule.at(schedule.count() - 2).dueDate;
+    return {std::nullopt, dialogInput(kind, terms, last.principalBefore, previous, last.dueDate)};
 }
 
 std::optional<QString> deleteLastLineRefusal(LedgerKind kind, const Schedule &schedule)
@@ -80,7 +80,7 @@ std::optional<QString> deleteLastLineRefusal(LedgerKind kind, const Schedule &sc
     if (schedule.isEmpty())
         return loan ? QStringLiteral("没有可删除的还贷记录！") : QStringLiteral("没有可删除的融资记录！");
     const AgreementLine &last = schedule.last();
-    if (loan ? last.ghStu != NotRepaid : last.isRepaid())
+    if (loan ? last.state != RepaymentState::NotRepaid : last.isRepaid())
         return loan ? QStringLiteral("没有可删除的还贷记录！已经归还的记录不能删除！")
                     : QStringLiteral("没有可删除的融资记录！已经归还的记录不能删除！");
     return std::nullopt;
@@ -96,7 +96,7 @@ QString deleteLastLineQuestion(LedgerKind kind)
 Date addLine(Schedule &schedule, const LineDialogInput &input, const LineDialogResult &result, Date end)
 {
     AgreementLine line;
-    line.sortIdx = schedule.count() + 1;
+    line.instalment = schedule.count() + 1;
     writeAnswer(line, input, result);
     schedule.append(std::move(line));
     return later(end, result.date);
@@ -105,7 +105,7 @@ Date addLine(Schedule &schedule, const LineDialogInput &input, const LineDialogR
 Date editLastLine(Schedule &schedule, const LineDialogInput &input, const LineDialogResult &result, Date end)
 {
     AgreementLine &line = schedule.last();
-    line.sortIdx = schedule.count();
+    line.instalment = schedule.count();
     writeAnswer(line, input, result);
     return later(end, result.date);
 }
@@ -122,7 +122,7 @@ bool lineCommandsEnabledOn(const AgreementLine &selected)
 
 LineInterest lineDialogInterest(const LineDialogInput &input, DateTime date)
 {
-    return GetLXForLine(input.rateType, input.principal, input.previousDate, date, input.rate,
+    return lineInterest(input.rateType, input.principal, input.previousDate, date, input.rate,
                         {input.tiered, input.loanAmount});
 }
 

@@ -1,5 +1,5 @@
 // Hand editing of a schedule: "增加", "修改" and "删除" always act on the last line, and the
-// agreement-line dialog (TfrmDKYDEdit) computes the interest and checks the amount.
+// agreement-line dialog computes the interest and checks the amount.
 #pragma once
 
 #include "core/ledger/interestrules.h"
@@ -15,7 +15,7 @@ namespace lend {
 struct LineDialogInput
 {
     bool tiered = false; // the financing ledger never uses tiers
-    int rateType = 0;
+    RateType rateType = RateType::Day;
     DateTime previousDate;
     double rate = 0;
     double principal = 0;

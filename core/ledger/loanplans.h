@@ -6,6 +6,7 @@
 // applyLoanPlan with what the user confirmed.
 #pragma once
 
+#include "core/ledger/ratetype.h"
 #include "core/ledger/schedule.h"
 #include "core/ledger/scheduleparams.h"
 
@@ -16,13 +17,13 @@
 namespace lend {
 
 enum class LoanPlan {
-    Button6,  // "一次归还本息": principal and the whole term's interest at the end date
-    Button13, // "一次性先付息": the whole term's interest at the start, principal at the end
-    Button1,  // "等额本金-后付": equal principal parts, each period's interest at its end
-    Button7,  // "等额本金-先付": one period's interest in advance, then equal principal parts
-    Button5,  // "等额本息": equal monthly payments (annuity)
-    Button11, // "分期付息-后息": interest at each period's end, principal with the last
-    Button12, // "分期付息-先息": interest at each period's start, principal one period later
+    LumpSum,                 // "一次归还本息": principal and the whole term's interest at the end date
+    InterestFirst,           // "一次性先付息": the whole term's interest at the start, principal at the end
+    EqualPrincipal,          // "等额本金-后付": equal principal parts, each period's interest at its end
+    EqualPrincipalAdvance,   // "等额本金-先付": one period's interest in advance, then equal principal parts
+    Annuity,                 // "等额本息": equal monthly payments (annuity)
+    PeriodicInterest,        // "分期付息-后息": interest at each period's end, principal with the last
+    PeriodicInterestAdvance, // "分期付息-先息": interest at each period's start, principal one period later
 };
 
 QString loanPlanCaption(LoanPlan plan);
@@ -33,7 +34,7 @@ struct PlanTerms
     Date start;
     Date end;
     double amount = 0;
-    int rateType = 0;
+    RateType rateType = RateType::Day;
     double rate = 0; // percent per period of the rate type
     bool tiered = false;
 };

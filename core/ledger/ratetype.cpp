@@ -32,48 +32,48 @@ QStringList rateTypeCaptions()
 
 bool isKnownRateType(int code)
 {
-    return code >= RateDay && code <= RateFifteenDays;
+    return code >= rateTypeCode(RateType::Day) && code <= rateTypeCode(RateType::FifteenDays);
 }
 
-int interestDivisor(int code)
+int interestDivisor(RateType type)
 {
-    return isKnownRateType(code) ? kRows[code].divisor : 0;
+    return isKnownRateType(type) ? kRows[rateTypeCode(type)].divisor : 0;
 }
 
-int PeriodDays(int code)
+int periodDays(RateType type)
 {
-    return isKnownRateType(code) ? kRows[code].periodDays : 0;
+    return isKnownRateType(type) ? kRows[rateTypeCode(type)].periodDays : 0;
 }
 
 // The factors are applied as the exact multiplications and divisions of the rate table
 // (× 30, ÷ 3, ...) so that e.g. 0.6 per ten days gives exactly 0.6 × 3 per month.
-double toMonthlyRate(int code, double rate)
+double toMonthlyRate(RateType type, double rate)
 {
-    switch (code) {
-    case RateDay: return rate * 30;
-    case RateMonth: return rate;
-    case RateQuarter: return rate / 3;
-    case RateYear: return rate / 12;
-    case RateTenDays: return rate * 3;
-    case RateFifteenDays: return rate * 2;
-    default: return 0;
+    switch (type) {
+    case RateType::Day: return rate * 30;
+    case RateType::Month: return rate;
+    case RateType::Quarter: return rate / 3;
+    case RateType::Year: return rate / 12;
+    case RateType::TenDays: return rate * 3;
+    case RateType::FifteenDays: return rate * 2;
     }
+    return 0; // a code outside the six
 }
 
-double fromMonthlyRate(int code, double monthlyRate)
+double fromMonthlyRate(RateType type, double monthlyRate)
 {
-    switch (code) {
-    case RateDay: return monthlyRate / 30;
-    case RateMonth: return monthlyRate;
-    case RateQuarter: return monthlyRate * 3;
-    case RateYear: return monthlyRate * 12;
-    case RateTenDays: return monthlyRate / 3;
-    case RateFifteenDays: return monthlyRate / 2;
-    default: return 0;
+    switch (type) {
+    case RateType::Day: return monthlyRate / 30;
+    case RateType::Month: return monthlyRate;
+    case RateType::Quarter: return monthlyRate * 3;
+    case RateType::Year: return monthlyRate * 12;
+    case RateType::TenDays: return monthlyRate / 3;
+    case RateType::FifteenDays: return monthlyRate / 2;
     }
+    return 0; // a code outside the six
 }
 
-double ratePerPeriod(int rateType, double rate, int period)
+double ratePerPeriod(RateType rateType, double rate, RateType period)
 {
     return fromMonthlyRate(period, toMonthlyRate(rateType, rate));
 }

@@ -13,15 +13,15 @@ void AttachmentList::remove(int index)
 
 PlanTerms LoanHeader::terms() const
 {
-    return {jdStart.date(), jdEnd.date(), total, llType, llRate, fdjx == 1};
+    return {startDate.date(), endDate.date(), amount, rateType, rate, tieredInterest};
 }
 
 PlanTerms FinancingHeader::terms() const
 {
-    return {rzStart.date(), rzEnd.date(), total, llType, llRate, false};
+    return {startDate.date(), endDate.date(), amount, rateType, rate, false};
 }
 
-std::optional<QString> CheckYD(LedgerKind kind, const Schedule &schedule)
+std::optional<QString> scheduleRefusal(LedgerKind kind, const Schedule &schedule)
 {
     const bool loan = kind == LedgerKind::Loan;
     if (schedule.isEmpty())
@@ -65,7 +65,7 @@ QString finishQuestion(LedgerKind kind)
 bool headerFrozen(LedgerKind, const Schedule &schedule)
 {
     for (const AgreementLine &line : schedule.lines())
-        if (line.ghStu != NotRepaid)
+        if (line.state != RepaymentState::NotRepaid)
             return true;
     return false;
 }

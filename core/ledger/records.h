@@ -17,8 +17,8 @@ namespace lend {
 struct Attachment
 {
     std::optional<qint64> id;
-    QString fjName;   // the original file name, shown
-    QString exdName;  // its type (extension), shown
+    QString originalName;   // the original file name, shown
+    QString extension;  // its type (extension), shown
     QString fileName; // the stored copy's name in DB/
 };
 
@@ -38,7 +38,7 @@ private:
     std::vector<qint64> m_removedIds;
 };
 
-enum FinishState : int {
+enum class FinishState {
     Open = 0,     // "待还" / "未付"
     Finished = 1, // "已还" / "已付"
 };
@@ -49,26 +49,26 @@ struct LoanHeader
     qint64 id = -1; // -1 until saved
     QString billId;
     qint64 clientId = 0; // below 1: no customer chosen
-    DateTime ocrDate;
-    DateTime jdStart;
-    DateTime jdEnd;
-    double total = 0;
-    int llType = 0;
-    double llRate = 0;
-    QString zjCode;
-    QString useFor;
+    DateTime enteredAt;
+    DateTime startDate;
+    DateTime endDate;
+    double amount = 0;
+    RateType rateType = RateType::Day;
+    double rate = 0;
+    QString idNumber;
+    QString purpose;
     QString industry;
     QString clientType;
-    QString mortgageAssets;
-    QString xyxt;
-    QString ywjb;
-    int salerId = -1;
-    double yingHTotal = 0;
-    double yiHTotal = 0;
-    int finStu = Open;
-    QString desp;
-    int fdjx = 0; // tiered interest
-    int szStu = 0; // given up
+    QString collateral;
+    QString creditForm;
+    QString clerk;
+    int salespersonId = -1;
+    double totalDue = 0;
+    double totalRepaid = 0;
+    FinishState finishState = FinishState::Open;
+    QString remark;
+    bool tieredInterest = false;
+    bool givenUp = false;
     // Read only, from the customer (TBuy).
     QString clientName;
     QString linkName;
@@ -85,16 +85,16 @@ struct FinancingHeader
     qint64 id = -1;
     QString billId;
     qint64 clientId = 0; // the provider
-    DateTime ocrDate;
-    DateTime rzStart;
-    DateTime rzEnd;
-    double total = 0;
-    int llType = 0;
-    double llRate = 0;
-    double yiHTotal = 0;
-    int finStu = Open;
-    QString desp;
-    QString ywjb;
+    DateTime enteredAt;
+    DateTime startDate;
+    DateTime endDate;
+    double amount = 0;
+    RateType rateType = RateType::Day;
+    double rate = 0;
+    double totalRepaid = 0;
+    FinishState finishState = FinishState::Open;
+    QString remark;
+    QString clerk;
     // Read only, from the provider (TProvider).
     QString clientName;
     QString linkName;
@@ -120,9 +120,9 @@ struct FinancingRecord
     AttachmentList attachments;
 };
 
-// The schedule check before a save (CheckYD): at least one line, and the last line leaves
+// The schedule check before a save (scheduleRefusal): at least one line, and the last line leaves
 // less than 0.01 of principal unscheduled (a negative remainder passes).
-std::optional<QString> CheckYD(LedgerKind kind, const Schedule &schedule);
+std::optional<QString> scheduleRefusal(LedgerKind kind, const Schedule &schedule);
 
 // The save's own checks, before the bill number is checked against the other records.
 std::optional<QString> saveRefusal(LedgerKind kind, const Schedule &schedule, qint64 clientId);

@@ -7,8 +7,8 @@ namespace lend {
 
 int repaymentTargetIndex(const Schedule &schedule)
 {
-    const int partly = schedule.firstIndexWithState(PartlyRepaid);
-    return partly >= 0 ? partly : schedule.firstIndexWithState(NotRepaid);
+    const int partly = schedule.firstIndexWithState(RepaymentState::PartlyRepaid);
+    return partly >= 0 ? partly : schedule.firstIndexWithState(RepaymentState::NotRepaid);
 }
 
 QString noRepaymentTargetMessage()
@@ -18,7 +18,7 @@ QString noRepaymentTargetMessage()
 
 double repaymentDueTotal(const AgreementLine &line)
 {
-    return asShown(line.payBJ + line.payLX + line.ycghlx - line.ghTotal);
+    return asShown(line.principalDue + line.interestDue + line.lateInterest - line.amountRepaid);
 }
 
 RepaymentAmountState repaymentAmountChanged(double amount, double dueTotal)
@@ -39,10 +39,10 @@ std::optional<QString> repaymentConfirmRefusal(double amount, double dueTotal)
 
 QString fullRepaymentQuestion(const AgreementLine &line)
 {
-    return QStringLiteral("您确认选定还贷记录已经归还吗？\r本次需归还约定还贷：") + formatAmount(line.payTotal)
-           + QStringLiteral("\r本次需归还延期利息：") + formatAmount(line.ycghlx)
-           + QStringLiteral("\r已归还：") + formatAmount(line.ghTotal)
-           + QStringLiteral("\r合计需归还：") + formatAmount(line.payTotal + line.ycghlx - line.ghTotal)
+    return QStringLiteral("您确认选定还贷记录已经归还吗？\r本次需归还约定还贷：") + formatAmount(line.amountDue)
+           + QStringLiteral("\r本次需归还延期利息：") + formatAmount(line.lateInterest)
+           + QStringLiteral("\r已归还：") + formatAmount(line.amountRepaid)
+           + QStringLiteral("\r合计需归还：") + formatAmount(line.amountDue + line.lateInterest - line.amountRepaid)
            + QStringLiteral("\r确认后，该还贷记录将不能再更改！");
 }
 
@@ -53,30 +53,30 @@ QString partRepaymentQuestion()
 
 void confirmFullRepayment(AgreementLine &line)
 {
-    line.ghTotal = line.payTotal;
-    line.ghBJ = line.payBJ;
-    line.ghLX = line.payLX;
-    line.ghStu = Repaid;
-    line.ycghlxGHStu = 1;
+    line.amountRepaid = line.amountDue;
+    line.principalRepaid = line.principalDue;
+    line.interestRepaid = line.interestDue;
+    line.state = RepaymentState::Repaid;
+    line.lateInterestRepaid = 1;
 }
 
 void confirmPartRepayment(AgreementLine &line, double amount)
 {
-    line.ghStu = PartlyRepaid;
-    const double openInterest = line.payLX - line.ghLX.value_or(0);
+    line.state = RepaymentState::PartlyRepaid;
+    const double openInterest = line.interestDue - line.interestRepaid.value_or(0);
     if (amount > openInterest) {
-        line.ghLX = line.payLX;
-        line.ghBJ = line.ghBJ.value_or(0) + (amount - openInterest);
+        line.interestRepaid = line.interestDue;
+        line.principalRepaid = line.principalRepaid.value_or(0) + (amount - openInterest);
     } else {
-        line.ghLX = line.ghLX.value_or(0) + amount;
+        line.interestRepaid = line.interestRepaid.value_or(0) + amount;
     }
-    line.ghTotal += amount;
-    line.ycghlxGHStu = 0;
+    line.amountRepaid += amount;
+    line.lateInterestRepaid = 0;
 }
 
 int paymentTargetIndex(const Schedule &schedule)
 {
-    return schedule.firstIndexWithState(NotRepaid);
+    return schedule.firstIndexWithState(RepaymentState::NotRepaid);
 }
 
 QString noPaymentTargetMessage()
@@ -86,18 +86,18 @@ QString noPaymentTargetMessage()
 
 QString paymentQuestion(const AgreementLine &line)
 {
-    return QStringLiteral("您确认选定付息记录已经支付吗？\r本次需支付本金：") + formatAmount(line.payBJ)
-           + QStringLiteral("\r本次需支付利息：") + formatAmount(line.payLX)
-           + QStringLiteral("\r合计需支付：") + formatAmount(line.payBJ + line.payLX)
+    return QStringLiteral("您确认选定付息记录已经支付吗？\r本次需支付本金：") + formatAmount(line.principalDue)
+           + QStringLiteral("\r本次需支付利息：") + formatAmount(line.interestDue)
+           + QStringLiteral("\r合计需支付：") + formatAmount(line.principalDue + line.interestDue)
            + QStringLiteral("\r确认后，该付息记录将不能再更改！");
 }
 
 void confirmPayment(AgreementLine &line)
 {
-    line.ghTotal = line.payBJ + line.payLX;
-    line.ghLX = line.payLX;
-    line.ghBJ = line.payBJ;
-    line.ghStu = Repaid;
+    line.amountRepaid = line.principalDue + line.interestDue;
+    line.interestRepaid = line.interestDue;
+    line.principalRepaid = line.principalDue;
+    line.state = RepaymentState::Repaid;
 }
 
 } // namespace lend

@@ -11,20 +11,20 @@ namespace {
 // the line is repaid once it has received its whole amount.
 double applyReceived(AgreementLine &line, double money)
 {
-    const double open = line.payTotal - line.ghTotal;
+    const double open = line.amountDue - line.amountRepaid;
     if (money < 0.005 || open < 0.005)
         return money;
     const double applied = std::min(money, open);
-    const double interestOpen = line.payLX - line.ghLX.value_or(0);
+    const double interestOpen = line.interestDue - line.interestRepaid.value_or(0);
     const double toInterest = std::clamp(applied, 0.0, std::max(interestOpen, 0.0));
-    line.ghLX = line.ghLX.value_or(0) + toInterest;
-    line.ghBJ = line.ghBJ.value_or(0) + (applied - toInterest);
-    line.ghTotal += applied;
-    if (line.payTotal - line.ghTotal < 0.005) {
-        line.ghStu = Repaid;
-        line.ycghlxGHStu = 1;
+    line.interestRepaid = line.interestRepaid.value_or(0) + toInterest;
+    line.principalRepaid = line.principalRepaid.value_or(0) + (applied - toInterest);
+    line.amountRepaid += applied;
+    if (line.amountDue - line.amountRepaid < 0.005) {
+        line.state = RepaymentState::Repaid;
+        line.lateInterestRepaid = 1;
     } else {
-        line.ghStu = PartlyRepaid;
+        line.state = RepaymentState::PartlyRepaid;
     }
     return money - applied;
 }
@@ -33,7 +33,7 @@ double applyReceived(AgreementLine &line, double money)
 
 void Schedule::append(AgreementLine line)
 {
-    if (!m_carried.isEmpty() && line.ghStu == NotRepaid) {
+    if (!m_carried.isEmpty() && line.state == RepaymentState::NotRepaid) {
         const double left = applyReceived(line, m_carried.total());
         // What is left stays carried; its split no longer matters once applied by rule.
         m_carried = {0, left};
@@ -47,8 +47,8 @@ AgreementLine Schedule::removeLast()
     m_lines.pop_back();
     if (line.id)
         m_removedIds.push_back(*line.id);
-    m_carried.interest += line.ghLX.value_or(0);
-    m_carried.principal += line.ghBJ.value_or(0);
+    m_carried.interest += line.interestRepaid.value_or(0);
+    m_carried.principal += line.principalRepaid.value_or(0);
     return line;
 }
 
@@ -74,7 +74,7 @@ ReceivedMoney Schedule::takeCarried()
 
 bool Schedule::hasRepaidLine() const
 {
-    return firstIndexWithState(Repaid) >= 0;
+    return firstIndexWithState(RepaymentState::Repaid) >= 0;
 }
 
 int Schedule::repaidCount() const
@@ -83,10 +83,10 @@ int Schedule::repaidCount() const
                                           [](const AgreementLine &l) { return l.isRepaid(); }));
 }
 
-int Schedule::firstIndexWithState(int state) const
+int Schedule::firstIndexWithState(RepaymentState state) const
 {
     for (int i = 0; i < count(); ++i)
-        if (m_lines[i].ghStu == state)
+        if (m_lines[i].state == state)
             return i;
     return -1;
 }

@@ -55,7 +55,7 @@ public:
     bool hasRepaidLine() const;
     int repaidCount() const;
     // Index of the first line in the given state, or -1.
-    int firstIndexWithState(int state) const;
+    int firstIndexWithState(RepaymentState state) const;
     // Index of the last repaid line, or -1.
     int lastRepaidIndex() const;
 

@@ -16,21 +16,21 @@ Date sameDayInMonth(int year, int month, int day)
 
 } // namespace
 
-Date GetNextDate(int period, Date date)
+Date nextDueDate(RateType period, Date date)
 {
     const int year = date.year();
     const int month = date.month();
     const int day = date.day();
     switch (period) {
-    case RateDay: return date.addDays(1);
-    case RateTenDays: return date.addDays(10);
-    case RateFifteenDays: return date.addDays(15);
-    case RateMonth:
+    case RateType::Day: return date.addDays(1);
+    case RateType::TenDays: return date.addDays(10);
+    case RateType::FifteenDays: return date.addDays(15);
+    case RateType::Month:
         return month == 12 ? sameDayInMonth(year + 1, 1, day) : sameDayInMonth(year, month + 1, day);
-    case RateQuarter:
+    case RateType::Quarter:
         return month + 3 > 12 ? sameDayInMonth(year + 1, month + 3 - 12, day)
                               : sameDayInMonth(year, month + 3, day);
-    case RateYear: return sameDayInMonth(year + 1, month, day);
+    case RateType::Year: return sameDayInMonth(year + 1, month, day);
     default: return date;
     }
 }

@@ -1,6 +1,7 @@
 // Dates of the next instalment.
 #pragma once
 
+#include "core/ledger/ratetype.h"
 #include "core/common/date.h"
 
 namespace lend {
@@ -9,6 +10,6 @@ namespace lend {
 // month, quarter or year. A day the target month lacks steps back to that month's last day,
 // so a schedule started on the 31st drifts to the 28th once February is crossed.
 // An unknown period code leaves the date as it is.
-Date GetNextDate(int period, Date date);
+Date nextDueDate(RateType period, Date date);
 
 } // namespace lend

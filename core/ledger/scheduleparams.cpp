@@ -8,7 +8,7 @@ namespace lend {
 
 Date ScheduleParams::firstDate() const
 {
-    return baseDate.addDays(PeriodDays(period));
+    return baseDate.addDays(periodDays(period));
 }
 
 int selectableCount(int count)
@@ -16,9 +16,9 @@ int selectableCount(int count)
     return count >= 1 && count <= kMaxInstalments ? count : 0;
 }
 
-int defaultInstalmentCount(Date from, Date to, int period)
+int defaultInstalmentCount(Date from, Date to, RateType period)
 {
-    const int days = PeriodDays(period);
+    const int days = periodDays(period);
     if (days == 0)
         return 0;
     return static_cast<int>(std::nearbyint(static_cast<double>(to - from) / days));

@@ -1,7 +1,8 @@
-// The parameters a plan asks in the schedule dialog (TfrmDKSet): style, period, count and
+// The parameters a plan asks in the schedule dialog: style, period, count and
 // the first date, which is always one proposal period after the base date.
 #pragma once
 
+#include "core/ledger/ratetype.h"
 #include "core/common/date.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ inline constexpr int kMaxInstalments = 999;
 struct ScheduleParams
 {
     int style = StyleEqualPrincipal;
-    int period = 1; // a rate-type code
+    RateType period = RateType::Month;
     int count = 0;  // 1..999; 0 when nothing is selected
     Date baseDate;
     Wording wording = Wording::Loan;
@@ -38,7 +39,7 @@ struct ScheduleParams
 int selectableCount(int count);
 
 // Default count: the term divided by the proposal period, halves to the even neighbour.
-int defaultInstalmentCount(Date from, Date to, int period);
+int defaultInstalmentCount(Date from, Date to, RateType period);
 
 // The dialog's confirm check: a first date more than 30 days before the base date is refused.
 std::optional<QString> confirmRefusal(const ScheduleParams &params, Date firstDate);

@@ -6,7 +6,7 @@ std::optional<QString> adjustInterestRefusal(const Schedule &schedule, int index
 {
     if (schedule.isEmpty() || index < 0 || index >= schedule.count())
         return QStringLiteral("没有需要调整的记录！");
-    if (schedule.at(index).ghStu != NotRepaid)
+    if (schedule.at(index).state != RepaymentState::NotRepaid)
         return QStringLiteral("只有未归还的记录才能调整利息！");
     return std::nullopt;
 }
@@ -18,8 +18,8 @@ QString adjustInterestPrompt()
 
 void adjustInterest(AgreementLine &line, double interest)
 {
-    line.payLX = interest;
-    line.payTotal = line.payBJ + interest;
+    line.interestDue = interest;
+    line.amountDue = line.principalDue + interest;
 }
 
 QString clearOpenLinesQuestion(LedgerKind kind)
@@ -42,8 +42,8 @@ QString clearOpenLinesKeepingLateInterestQuestion()
 void clearOpenLinesKeepingLateInterest(Schedule &schedule)
 {
     schedule.removeTailWhile(
-        [](const AgreementLine &line) { return !line.isRepaid() && line.ycghlx <= 0; });
-    if (!schedule.isEmpty() && schedule.last().ghStu == NotRepaid && schedule.last().ycghlx < 0.01)
+        [](const AgreementLine &line) { return !line.isRepaid() && line.lateInterest <= 0; });
+    if (!schedule.isEmpty() && schedule.last().state == RepaymentState::NotRepaid && schedule.last().lateInterest < 0.01)
         schedule.removeLast();
 }
 

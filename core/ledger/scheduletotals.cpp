@@ -2,11 +2,11 @@
 
 namespace lend {
 
-LoanTotals AutoCalc(const Schedule &schedule)
+LoanTotals loanTotals(const Schedule &schedule)
 {
     LoanTotals totals;
     for (const AgreementLine &line : schedule.lines()) {
-        const double amount = line.payTotal + line.ycghlx;
+        const double amount = line.amountDue + line.lateInterest;
         totals.due += amount;
         if (line.isRepaid())
             totals.repaid += amount;
@@ -15,25 +15,25 @@ LoanTotals AutoCalc(const Schedule &schedule)
     return totals;
 }
 
-FinancingTotals AutoCalcFinancing(const Schedule &schedule, double amount)
+FinancingTotals financingTotals(const Schedule &schedule, double amount)
 {
     FinancingTotals totals;
     totals.principal = amount;
     for (const AgreementLine &line : schedule.lines())
         if (line.isRepaid())
-            totals.repaidPrincipal += line.payBJ;
+            totals.repaidPrincipal += line.principalDue;
     totals.waiting = amount - totals.repaidPrincipal;
     return totals;
 }
 
-double IsTQFX(const Schedule &schedule, Date loanStart)
+double advanceInterest(const Schedule &schedule, Date loanStart)
 {
     if (schedule.isEmpty())
         return 0;
     const AgreementLine &first = schedule.at(0);
-    if (first.ydDate.date() != loanStart || first.ghStu == NotRepaid || first.payLX < 0.01)
+    if (first.dueDate.date() != loanStart || first.state == RepaymentState::NotRepaid || first.interestDue < 0.01)
         return 0;
-    return first.payLX;
+    return first.interestDue;
 }
 
 } // namespace lend

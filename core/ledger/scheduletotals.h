@@ -13,7 +13,7 @@ struct LoanTotals
     double repaid = 0;  // the same over repaid lines
     double waiting = 0; // due − repaid
 };
-LoanTotals AutoCalc(const Schedule &schedule);
+LoanTotals loanTotals(const Schedule &schedule);
 
 // Financing totals count principal only: 应还本金 is the amount borrowed, 已还本金 the
 // principal of confirmed lines, 等待支付 the difference.
@@ -23,10 +23,10 @@ struct FinancingTotals
     double repaidPrincipal = 0;
     double waiting = 0;
 };
-FinancingTotals AutoCalcFinancing(const Schedule &schedule, double amount);
+FinancingTotals financingTotals(const Schedule &schedule, double amount);
 
 // Interest paid in advance when the loan was made: the first line's interest when that line
 // is dated on the start day and is not open, otherwise 0.
-double IsTQFX(const Schedule &schedule, Date loanStart);
+double advanceInterest(const Schedule &schedule, Date loanStart);
 
 } // namespace lend

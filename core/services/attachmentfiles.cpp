@@ -44,12 +44,12 @@ std::optional<Attachment> AttachmentFiles::copyIn(const QString &path, const QSt
     if (!QFile::copy(path, m_dbFolder + storedName))
         return std::nullopt;
     m_touched.insert(storedName);
-    return Attachment{std::nullopt, QFileInfo(path).fileName(), ExtensionAfterDots(path), storedName};
+    return Attachment{std::nullopt, QFileInfo(path).fileName(), extensionAfterDots(path), storedName};
 }
 
 std::optional<Attachment> AttachmentFiles::storeFile(const QString &path)
 {
-    const QString suffix = QStringLiteral(".") + ExtensionAfterDots(path);
+    const QString suffix = QStringLiteral(".") + extensionAfterDots(path);
     return copyIn(path, freeName(QStringLiteral("yyyyMMddhhmmss"), suffix, 1000));
 }
 
@@ -58,7 +58,7 @@ std::vector<Attachment> AttachmentFiles::storeFolder(const QString &folder)
     std::vector<Attachment> rows;
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
     for (int i = 0; i < files.size(); ++i) {
-        const QString suffix = QString::number(i) + QStringLiteral(".") + ExtensionAfterDots(files[i].fileName());
+        const QString suffix = QString::number(i) + QStringLiteral(".") + extensionAfterDots(files[i].fileName());
         if (auto row = copyIn(files[i].filePath(), freeName(QStringLiteral("yyyyMMddhhmmsszzz"), suffix, 1)))
             rows.push_back(*row);
     }

@@ -17,7 +17,7 @@ using AskAgreementLine = std::function<std::optional<LineDialogResult>(const Lin
 QString readFailedMessage();   // "读取数据发生错误！"
 QString billIdFailedMessage(); // "单号生成过程中，发生数据读取错误！"
 
-// ReadyData's loading: the saved record, or a new one numbered by GetBillID (a failing number
+// open's loading: the saved record, or a new one numbered by nextBillId() (a failing number
 // query leaves the number empty after its message). False when the record cannot be read.
 template <typename Record, typename Store>
 bool loadOrStartRecord(Store &store, qint64 id, Record &record, bool &isNew, EditorPrompts &prompts)
@@ -36,7 +36,7 @@ bool loadOrStartRecord(Store &store, qint64 id, Record &record, bool &isNew, Edi
     }
     record = store.newRecord();
     try {
-        record.header.billId = store.GetBillID();
+        record.header.billId = store.nextBillId();
     } catch (const StoreError &) {
         prompts.message(billIdFailedMessage());
     }

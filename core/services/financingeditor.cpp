@@ -10,13 +10,13 @@ FinancingEditor::FinancingEditor(FinancingStore &store, AttachmentFiles &files, 
 {
 }
 
-bool FinancingEditor::ReadyData(qint64 id, Mode mode)
+bool FinancingEditor::open(qint64 id, Mode mode)
 {
     m_mode = mode;
     m_planPanelVisible = mode == Mode::Edit;
     if (!loadOrStartRecord(m_store, id, m_record, m_isNew, m_prompts))
         return false;
-    m_readOnly = m_record.header.finStu == Finished;
+    m_readOnly = m_record.header.finishState == FinishState::Finished;
     m_files.setSavedRows(m_record.attachments);
     return true;
 }
@@ -51,8 +51,8 @@ void FinancingEditor::pickProvider(qint64 providerId)
 
 void FinancingEditor::extendEnd(Date end)
 {
-    if (end > m_record.header.rzEnd.date())
-        m_record.header.rzEnd = DateTime(end);
+    if (end > m_record.header.endDate.date())
+        m_record.header.endDate = DateTime(end);
 }
 
 void FinancingEditor::runPlan(FinancingPlan plan, const AskScheduleParams &ask)
@@ -73,13 +73,13 @@ void FinancingEditor::runPlan(FinancingPlan plan, const AskScheduleParams &ask)
 
 void FinancingEditor::addLine(const AskAgreementLine &ask)
 {
-    extendEnd(addLineStep(LedgerKind::Financing, m_record.header.terms(), m_record.schedule, m_record.header.rzEnd.date(), ask));
+    extendEnd(addLineStep(LedgerKind::Financing, m_record.header.terms(), m_record.schedule, m_record.header.endDate.date(), ask));
 }
 
 void FinancingEditor::editLastLine(const AskAgreementLine &ask)
 {
     extendEnd(editLastLineStep(LedgerKind::Financing, m_record.header.terms(), m_record.schedule,
-                               m_record.header.rzEnd.date(), ask, m_prompts));
+                               m_record.header.endDate.date(), ask, m_prompts));
 }
 
 void FinancingEditor::deleteLastLine()
@@ -93,7 +93,7 @@ void FinancingEditor::clearOpenLines()
         lend::clearOpenLines(m_record.schedule);
 }
 
-bool FinancingEditor::saveButton()
+bool FinancingEditor::confirmOrSave()
 {
     if (m_readOnly)
         return false;
@@ -117,19 +117,19 @@ bool FinancingEditor::saveSteps()
     if (everyLineSettled(m_record.schedule)) {
         if (!m_prompts.confirm(finishQuestion(LedgerKind::Financing)))
             return false;
-        m_record.header.finStu = Finished;
+        m_record.header.finishState = FinishState::Finished;
     }
-    if (auto problem = CheckYD(LedgerKind::Financing, m_record.schedule)) {
+    if (auto problem = scheduleRefusal(LedgerKind::Financing, m_record.schedule)) {
         m_prompts.message(*problem);
         return false;
     }
-    if (!SaveData())
+    if (!save())
         return false;
     m_saved = true;
     return true;
 }
 
-bool FinancingEditor::SaveData()
+bool FinancingEditor::save()
 {
     FinancingHeader &h = m_record.header;
     if (auto refusal = saveRefusal(LedgerKind::Financing, m_record.schedule, h.clientId)) {
@@ -137,11 +137,11 @@ bool FinancingEditor::SaveData()
         return false;
     }
     try {
-        if (auto refusal = m_store.CheckBillID(h.billId, h.id)) {
+        if (auto refusal = m_store.billIdRefusal(h.billId, h.id)) {
             m_prompts.message(*refusal);
             return false;
         }
-        h.yiHTotal = totals().repaidPrincipal;
+        h.totalRepaid = totals().repaidPrincipal;
         m_store.save(m_record);
     } catch (const StoreError &error) {
         m_prompts.message(saveErrorMessage(error.message()));
@@ -175,10 +175,10 @@ bool FinancingEditor::payEarly(const AskText &askAmount)
     // Paid off, the record is finished; otherwise the rest is to be scheduled with the plans
     // and line commands.
     if (settleEarly(m_record.schedule, settlement, *amount))
-        m_record.header.finStu = Finished;
+        m_record.header.finishState = FinishState::Finished;
     else
         m_planPanelVisible = true;
-    if (!SaveData())
+    if (!save())
         return false;
     // Reported as saved so the lists that opened the editor show the payment.
     m_saved = true;

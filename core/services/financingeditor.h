@@ -1,4 +1,4 @@
-// The financing editor (TfrmRZEdit) without its widgets: the twin of LoanEditor for money the
+// The financing editor without its widgets: the twin of LoanEditor for money the
 // business borrows. Its differences: no partly paid lines and no late interest, the finishing
 // question before the schedule check, the line proposal always 30 days on, payments confirmed
 // strictly in order, and an early payment typed as free text.
@@ -19,13 +19,13 @@ public:
 
     FinancingEditor(FinancingStore &store, AttachmentFiles &files, const Clock &clock, EditorPrompts &prompts);
 
-    bool ReadyData(qint64 id, Mode mode);
+    bool open(qint64 id, Mode mode);
     QString caption() const;
 
     FinancingRecord &record() { return m_record; }
     const FinancingRecord &record() const { return m_record; }
     const Schedule &schedule() const { return m_record.schedule; }
-    FinancingTotals totals() const { return AutoCalcFinancing(m_record.schedule, m_record.header.total); }
+    FinancingTotals totals() const { return financingTotals(m_record.schedule, m_record.header.amount); }
     Mode mode() const { return m_mode; }
     bool saved() const { return m_saved; }
     bool canSave() const { return !m_readOnly; }
@@ -42,7 +42,7 @@ public:
     void clearOpenLines();
 
     // "支付确认(&E)" in confirmation mode confirms the earliest unconfirmed line first; "保存(&S)".
-    bool saveButton();
+    bool confirmOrSave();
     // "提前支付": true when the payment was saved; the editor is then in edit mode.
     bool payEarly(const AskText &askAmount);
 
@@ -54,7 +54,7 @@ public:
 
 private:
     bool saveSteps();
-    bool SaveData();
+    bool save();
     void extendEnd(Date end);
 
     FinancingStore &m_store;

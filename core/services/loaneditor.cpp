@@ -18,13 +18,13 @@ LoanEditor::LoanEditor(LoanStore &store, AttachmentFiles &files, const Clock &cl
 {
 }
 
-bool LoanEditor::ReadyData(qint64 id, Mode mode)
+bool LoanEditor::open(qint64 id, Mode mode)
 {
     m_mode = mode;
     m_planPanelVisible = mode == Mode::Edit;
     if (!loadOrStartRecord(m_store, id, m_record, m_isNew, m_prompts))
         return false;
-    m_readOnly = m_record.header.finStu == Finished;
+    m_readOnly = m_record.header.finishState == FinishState::Finished;
     m_files.setSavedRows(m_record.attachments);
     return true;
 }
@@ -54,20 +54,20 @@ void LoanEditor::pickCustomer(qint64 customerId)
     h.tel = c.tel;
     h.mobile = c.mobile;
     h.address = c.address;
-    h.zjCode = c.idNumber;
+    h.idNumber = c.idNumber;
 }
 
 void LoanEditor::setTiered(bool on)
 {
-    m_record.header.fdjx = on ? 1 : 0;
+    m_record.header.tieredInterest = on ? 1 : 0;
     if (on)
         m_prompts.message(tieredNotice());
 }
 
 void LoanEditor::extendEnd(Date end)
 {
-    if (end > m_record.header.jdEnd.date())
-        m_record.header.jdEnd = DateTime(end);
+    if (end > m_record.header.endDate.date())
+        m_record.header.endDate = DateTime(end);
 }
 
 void LoanEditor::runPlan(LoanPlan plan, const AskScheduleParams &ask)
@@ -92,13 +92,13 @@ void LoanEditor::runPlan(LoanPlan plan, const AskScheduleParams &ask)
 
 void LoanEditor::addLine(const AskAgreementLine &ask)
 {
-    extendEnd(addLineStep(LedgerKind::Loan, m_record.header.terms(), m_record.schedule, m_record.header.jdEnd.date(), ask));
+    extendEnd(addLineStep(LedgerKind::Loan, m_record.header.terms(), m_record.schedule, m_record.header.endDate.date(), ask));
 }
 
 void LoanEditor::editLastLine(const AskAgreementLine &ask)
 {
     extendEnd(editLastLineStep(LedgerKind::Loan, m_record.header.terms(), m_record.schedule,
-                               m_record.header.jdEnd.date(), ask, m_prompts));
+                               m_record.header.endDate.date(), ask, m_prompts));
 }
 
 void LoanEditor::deleteLastLine()
@@ -113,7 +113,7 @@ void LoanEditor::adjustInterest(int row, const AskDecimal &ask)
         return;
     }
     AgreementLine &line = m_record.schedule.at(row);
-    if (const auto value = ask(adjustInterestPrompt(), line.payLX))
+    if (const auto value = ask(adjustInterestPrompt(), line.interestDue))
         lend::adjustInterest(line, *value);
 }
 
@@ -129,7 +129,7 @@ void LoanEditor::clearOpenLinesKeepingLateInterest()
         lend::clearOpenLinesKeepingLateInterest(m_record.schedule);
 }
 
-bool LoanEditor::saveButton(const AskRepayment &askRepayment)
+bool LoanEditor::confirmOrSave(const AskRepayment &askRepayment)
 {
     if (m_readOnly)
         return false;
@@ -166,22 +166,22 @@ bool LoanEditor::confirmRepayment(const AskRepayment &ask)
 
 bool LoanEditor::saveSteps()
 {
-    if (auto problem = CheckYD(LedgerKind::Loan, m_record.schedule)) {
+    if (auto problem = scheduleRefusal(LedgerKind::Loan, m_record.schedule)) {
         m_prompts.message(*problem);
         return false;
     }
     if (everyLineSettled(m_record.schedule)) {
         if (!m_prompts.confirm(finishQuestion(LedgerKind::Loan)))
             return false;
-        m_record.header.finStu = Finished;
+        m_record.header.finishState = FinishState::Finished;
     }
-    if (!SaveData())
+    if (!save())
         return false;
     m_saved = true;
     return true;
 }
 
-bool LoanEditor::SaveData()
+bool LoanEditor::save()
 {
     LoanHeader &h = m_record.header;
     if (auto refusal = saveRefusal(LedgerKind::Loan, m_record.schedule, h.clientId)) {
@@ -189,13 +189,13 @@ bool LoanEditor::SaveData()
         return false;
     }
     try {
-        if (auto refusal = m_store.CheckBillID(h.billId, h.id)) {
+        if (auto refusal = m_store.billIdRefusal(h.billId, h.id)) {
             m_prompts.message(*refusal);
             return false;
         }
-        const LoanTotals totals = AutoCalc(m_record.schedule);
-        h.yingHTotal = totals.due;
-        h.yiHTotal = totals.repaid;
+        const LoanTotals totals = loanTotals(m_record.schedule);
+        h.totalDue = totals.due;
+        h.totalRepaid = totals.repaid;
         m_store.save(m_record);
     } catch (const StoreError &error) {
         m_prompts.message(saveErrorMessage(error.message()));
@@ -226,10 +226,10 @@ bool LoanEditor::repayEarly(const AskDecimal &askAmount)
     // Paid off, the record is finished; otherwise the rest is to be scheduled with the plans
     // and line commands.
     if (settleEarly(m_record.schedule, settlement, *amount))
-        m_record.header.finStu = Finished;
+        m_record.header.finishState = FinishState::Finished;
     else
         m_planPanelVisible = true;
-    if (!SaveData())
+    if (!save())
         return false;
     m_saved = true;
     m_mode = Mode::Edit;

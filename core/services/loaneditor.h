@@ -1,4 +1,4 @@
-// The loan editor (TfrmDKEdit) without its widgets: the record, the editing rules in the order
+// The loan editor without its widgets: the record, the editing rules in the order
 // the window applies them, the questions it asks and the save. The window binds its controls to
 // record().header, shows schedule() and totals(), opens its dialogs through the callbacks given
 // here, and asks everything else through EditorPrompts.
@@ -40,15 +40,15 @@ public:
 
     LoanEditor(LoanStore &store, AttachmentFiles &files, const Clock &clock, EditorPrompts &prompts);
 
-    // ReadyData: a new loan for id -1, else the saved one. False (with "读取数据发生错误！")
+    // open: a new loan for id -1, else the saved one. False (with "读取数据发生错误！")
     // when it cannot be read or does not exist.
-    bool ReadyData(qint64 id, Mode mode);
+    bool open(qint64 id, Mode mode);
     QString caption() const;
 
     LoanRecord &record() { return m_record; }
     const LoanRecord &record() const { return m_record; }
     const Schedule &schedule() const { return m_record.schedule; }
-    LoanTotals totals() const { return AutoCalc(m_record.schedule); }
+    LoanTotals totals() const { return loanTotals(m_record.schedule); }
     Mode mode() const { return m_mode; }
     bool saved() const { return m_saved; }
     bool canSave() const { return !m_readOnly; }
@@ -73,7 +73,7 @@ public:
 
     // The save button: in confirmation mode it confirms the next repayment first. True when the
     // loan was saved (the window closes).
-    bool saveButton(const AskRepayment &askRepayment);
+    bool confirmOrSave(const AskRepayment &askRepayment);
     // "提前还贷": true when the payment was saved; the editor is then in edit mode.
     bool repayEarly(const AskDecimal &askAmount);
 
@@ -87,7 +87,7 @@ public:
 private:
     bool confirmRepayment(const AskRepayment &ask);
     bool saveSteps();
-    bool SaveData();
+    bool save();
     void extendEnd(Date end);
 
     LoanStore &m_store;

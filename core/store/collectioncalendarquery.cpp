@@ -21,10 +21,10 @@ WHERE (d.GHStu = 0 OR d.GHStu = 2) AND d.YDDate >= ? AND d.YDDate < ?
   AND ifnull(m.SZStu, 0) <> 1
 ORDER BY d.ID)SQL";
 
-// WeekdayIndex counts from Monday; the calendar's columns start on Sunday.
+// weekdayIndex counts from Monday; the calendar's columns start on Sunday.
 int sundayFirstWeekday(Date date)
 {
-    const int mondayFirst = WeekdayIndex(date);
+    const int mondayFirst = weekdayIndex(date);
     return mondayFirst == 6 ? 0 : mondayFirst + 1;
 }
 
@@ -40,8 +40,8 @@ QHash<int, std::vector<CalendarDueLine>> dueLinesByDay(Database &db, Date first,
             continue;
         CalendarDueLine line;
         line.mainId = st.integer(0);
-        line.payTotal = st.real(2);
-        line.owed = line.payTotal - st.real(3);
+        line.amountDue = st.real(2);
+        line.owed = line.amountDue - st.real(3);
         line.clientName = st.text(4);
         byDay[due->date().serial()].push_back(line);
     }
@@ -61,7 +61,7 @@ QString itemTextOf(const std::vector<CalendarDueLine> &lines)
 QString summaryEntryOf(Date date, const CalendarDueLine &line)
 {
     return date.toIso() + u'>' + QString::number(line.mainId) + u'>' + line.clientName +
-           QStringLiteral("→") + formatAmount(line.payTotal) + kCr;
+           QStringLiteral("→") + formatAmount(line.amountDue) + kCr;
 }
 
 } // namespace
@@ -104,7 +104,7 @@ std::vector<TrackingEntry> CalendarMonth::trackingEntries(const QString &yearTex
                                                           const QString &dayCellText) const
 {
     const QString prefix =
-        yearText + u'-' + PadZeros(monthText, 2) + u'-' + PadZeros(dayCellText.trimmed(), 2);
+        yearText + u'-' + padZeros(monthText, 2) + u'-' + padZeros(dayCellText.trimmed(), 2);
     std::vector<TrackingEntry> entries;
     for (const QString &entry : dueSummaryList) {
         if (!entry.startsWith(prefix))

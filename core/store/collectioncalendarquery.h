@@ -16,7 +16,7 @@ struct CalendarDueLine
 {
     qint64 mainId = 0; // the loan, TDKMain.ID
     QString clientName;
-    double payTotal = 0;
+    double amountDue = 0;
     double owed = 0; // PayTotal - GHTotal, what is still to collect
 };
 

@@ -9,7 +9,7 @@ namespace lend {
 
 double CollectionNotice::overdueInterestOwed() const
 {
-    return std::nearbyint(payLX) == 0 ? overdueInterest : 0.0;
+    return std::nearbyint(interestDue) == 0 ? overdueInterest : 0.0;
 }
 
 double CollectionNotice::amountOwed() const

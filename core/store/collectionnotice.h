@@ -16,18 +16,18 @@ struct CollectionNotice
     QString clientName;
     QString mobile; // TBuy.Mobile of the customer of that name; empty when none
     std::optional<DateTime> agreedDate;
-    double payBJ = 0; // principal due on the line
-    double ghBJ = 0;  // principal repaid
-    double payLX = 0; // interest due
-    double ghLX = 0;  // interest repaid
+    double principalDue = 0; // principal due on the line
+    double principalRepaid = 0;  // principal repaid
+    double interestDue = 0; // interest due
+    double interestRepaid = 0;  // interest repaid
     double overdueInterest = 0; // YCGHLX
     QString history;            // RecentTZDesp
     std::optional<DateTime> latestNotice; // RecentTZDate
 
     // Amounts in yuan, unrounded. Overdue interest counts only on a line without interest due
     // (PayLX rounded to a whole number is 0).
-    double principalOwed() const { return payBJ - ghBJ; }
-    double interestOwed() const { return payLX - ghLX; }
+    double principalOwed() const { return principalDue - principalRepaid; }
+    double interestOwed() const { return interestDue - interestRepaid; }
     double overdueInterestOwed() const;
     double amountOwed() const;
 

@@ -18,10 +18,10 @@ std::optional<CollectionNotice> CollectionNoticeStore::load(qint64 lineId) const
     notice.clientName = st.text(1);
     notice.mobile = st.text(2);
     notice.agreedDate = st.dateTime(3);
-    notice.payBJ = st.real(4);
-    notice.ghBJ = st.real(5);
-    notice.payLX = st.real(6);
-    notice.ghLX = st.real(7);
+    notice.principalDue = st.real(4);
+    notice.principalRepaid = st.real(5);
+    notice.interestDue = st.real(6);
+    notice.interestRepaid = st.real(7);
     notice.overdueInterest = st.real(8);
     notice.history = st.text(9);
     notice.latestNotice = st.dateTime(10);

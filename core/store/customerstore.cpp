@@ -28,7 +28,7 @@ AddOutcome CustomerStore::add(const CustomerInput &input)
     if (auto refusal = inputLimitRefusal(QStringLiteral("联系地址"), input.address, 100))
         return {std::nullopt, QString(), *refusal};
 
-    const QString code = PinyinInitials(input.name);
+    const QString code = pinyinInitials(input.name);
     Transaction tx(m_db);
     if (auto refusal = nameRefusal(input.name, -1))
         return {std::nullopt, QString(), *refusal};

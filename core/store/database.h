@@ -8,8 +8,10 @@
 
 #include <QString>
 #include <QVariant>
+
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -66,6 +68,14 @@ public:
     Statement &bind(int index, const DateTime &value) { return bind(index, value.toIso()); }
     Statement &bindNull(int index);
     Statement &bind(int index, const QVariant &value);
+    // Codes and flags are stored as their numbers (0/1 for a flag).
+    template <typename Enum>
+        requires std::is_enum_v<Enum>
+    Statement &bind(int index, Enum value)
+    {
+        return bind(index, static_cast<qint64>(value));
+    }
+    Statement &bind(int index, bool value) { return bind(index, qint64{value}); }
     template <typename T> Statement &bind(int index, const std::optional<T> &value)
     {
         return value ? bind(index, *value) : bindNull(index);

@@ -19,7 +19,7 @@ constexpr ClearingStep kSteps[] = {
 
 } // namespace
 
-void DataClearing::ExecAllSQL(Database &db, bool withBasic)
+void DataClearing::clearAll(Database &db, bool withBasic)
 {
     Transaction tx(db);
     for (const ClearingStep &step : kSteps) {

@@ -12,7 +12,7 @@ class DataClearing
 public:
     // Runs every delete in one transaction: all tables are emptied or none is. Throws
     // StoreError (nothing changed) on failure.
-    static void ExecAllSQL(Database &db, bool withBasic);
+    static void clearAll(Database &db, bool withBasic);
 };
 
 } // namespace lend

@@ -20,7 +20,7 @@ QString fieldText(const Statement &st)
 }
 } // namespace
 
-QString DataModule::GetDataBySQL(const QString &sql, const QVariantList &params) const
+QString DataModule::valueBySql(const QString &sql, const QVariantList &params) const
 {
     try {
         Statement st = prepared(m_db, sql, params);
@@ -30,7 +30,7 @@ QString DataModule::GetDataBySQL(const QString &sql, const QVariantList &params)
     }
 }
 
-void DataModule::GetDataBySQLToItems(const QString &sql, const QVariantList &params,
+void DataModule::listBySql(const QString &sql, const QVariantList &params,
                                      QStringList &items, bool clearFirst) const
 {
     try {

@@ -16,10 +16,10 @@ public:
     explicit DataModule(Database &db) : m_db(db) {}
 
     // First field of the first row as text; empty on no row, NULL or any error.
-    QString GetDataBySQL(const QString &sql, const QVariantList &params = {}) const;
+    QString valueBySql(const QString &sql, const QVariantList &params = {}) const;
     // Appends the first field of every row that is not empty; on an error keeps what was added
     // so far (or the old contents when the statement failed before clearing).
-    void GetDataBySQLToItems(const QString &sql, const QVariantList &params, QStringList &items,
+    void listBySql(const QString &sql, const QVariantList &params, QStringList &items,
                              bool clearFirst) const;
 
 private:

@@ -65,7 +65,7 @@ public:
         m_customer.bind(6, c.linkName).bind(7, c.sex);
         int i = 8;
         for (const QString *text : {&c.mobile, &c.sfCode, &c.tel, &c.email, &c.fax, &c.address, &c.postCode,
-                                    &c.homePage, &c.bank, &c.bankNo, &c.fr, &c.zczb, &c.jyfw, &c.desp})
+                                    &c.homePage, &c.bank, &c.bankNo, &c.fr, &c.zczb, &c.jyfw, &c.remark})
             m_customer.bind(i++, *text);
         const qint64 id = insert(m_customer);
         for (const DemoContact &contact : c.contacts) {
@@ -87,7 +87,7 @@ public:
         m_provider.bind(1, p.clientName).bind(2, p.clientCode).bind(3, p.typeCode).bind(4, p.mainType);
         int i = 5;
         for (const QString *text : {&p.linkName, &p.tele, &p.mobileCode, &p.address, &p.postCode, &p.email,
-                                    &p.fax, &p.homePage, &p.bank, &p.bankNo, &p.taxCode, &p.desp})
+                                    &p.fax, &p.homePage, &p.bank, &p.bankNo, &p.taxCode, &p.remark})
             m_provider.bind(i++, *text);
         return insert(m_provider);
     }
@@ -96,15 +96,15 @@ public:
     {
         const LoanHeader &h = record.header;
         Statement &st = m_loan;
-        st.bind(1, h.billId).bind(2, h.clientId).bind(3, h.ocrDate).bind(4, h.jdStart).bind(5, h.jdEnd);
-        st.bind(6, h.total).bind(7, h.llType).bind(8, h.llRate).bind(9, h.useFor).bind(10, h.industry);
-        st.bind(11, h.clientType).bind(12, h.xyxt).bind(13, h.ywjb).bind(14, h.mortgageAssets).bind(15, h.salerId);
-        st.bind(16, h.yingHTotal).bind(17, h.yiHTotal).bind(18, h.finStu).bind(19, h.fdjx).bind(20, h.desp);
-        st.bind(21, h.szStu);
+        st.bind(1, h.billId).bind(2, h.clientId).bind(3, h.enteredAt).bind(4, h.startDate).bind(5, h.endDate);
+        st.bind(6, h.amount).bind(7, h.rateType).bind(8, h.rate).bind(9, h.purpose).bind(10, h.industry);
+        st.bind(11, h.clientType).bind(12, h.creditForm).bind(13, h.clerk).bind(14, h.collateral).bind(15, h.salespersonId);
+        st.bind(16, h.totalDue).bind(17, h.totalRepaid).bind(18, h.finishState).bind(19, h.tieredInterest).bind(20, h.remark);
+        st.bind(21, h.givenUp);
         const qint64 id = insert(st);
         for (const AgreementLine &line : record.schedule.lines()) {
             const int next = bindLine(m_loanLine, line, id, h.billId);
-            m_loanLine.bind(next, line.ycghlx).bind(next + 1, line.ycghlxGHStu).bind(next + 2, line.rll);
+            m_loanLine.bind(next, line.lateInterest).bind(next + 1, line.lateInterestRepaid).bind(next + 2, line.dailyRate);
             insert(m_loanLine);
         }
     }
@@ -113,9 +113,9 @@ public:
     {
         const FinancingHeader &h = record.header;
         Statement &st = m_financing;
-        st.bind(1, h.billId).bind(2, h.clientId).bind(3, h.ocrDate).bind(4, h.rzStart).bind(5, h.rzEnd);
-        st.bind(6, h.total).bind(7, h.llRate).bind(8, h.llType).bind(9, h.yiHTotal).bind(10, h.finStu);
-        st.bind(11, h.desp.isEmpty() ? QStringLiteral(" ") : h.desp).bind(12, h.ywjb);
+        st.bind(1, h.billId).bind(2, h.clientId).bind(3, h.enteredAt).bind(4, h.startDate).bind(5, h.endDate);
+        st.bind(6, h.amount).bind(7, h.rate).bind(8, h.rateType).bind(9, h.totalRepaid).bind(10, h.finishState);
+        st.bind(11, h.remark.isEmpty() ? QStringLiteral(" ") : h.remark).bind(12, h.clerk);
         const qint64 id = insert(st);
         for (const AgreementLine &line : record.schedule.lines()) {
             bindLine(m_financingLine, line, id, h.billId);
@@ -134,10 +134,10 @@ private:
     // The columns both line tables have; returns the next parameter index.
     static int bindLine(Statement &st, const AgreementLine &line, qint64 mainId, const QString &billId)
     {
-        st.bind(1, mainId).bind(2, billId).bind(3, line.sortIdx).bind(4, line.ydDate);
-        st.bind(5, line.bjLift).bind(6, line.payBJ).bind(7, line.payLX).bind(8, line.payTotal);
-        st.bind(9, line.ghStu).bind(10, line.ghTotal).bind(11, line.ghBJ).bind(12, line.ghLX);
-        st.bind(13, line.needGH);
+        st.bind(1, mainId).bind(2, billId).bind(3, line.instalment).bind(4, line.dueDate);
+        st.bind(5, line.principalBefore).bind(6, line.principalDue).bind(7, line.interestDue).bind(8, line.amountDue);
+        st.bind(9, line.state).bind(10, line.amountRepaid).bind(11, line.principalRepaid).bind(12, line.interestRepaid);
+        st.bind(13, line.amountToRepay);
         return 14;
     }
 
@@ -226,7 +226,7 @@ public:
     QString next(Date day)
     {
         const int sequence = ++m_issued[day.serial()];
-        return m_prefix + day.toString(QStringLiteral("yyyyMMdd")) + PadZeros(QString::number(sequence), 4);
+        return m_prefix + day.toString(QStringLiteral("yyyyMMdd")) + padZeros(QString::number(sequence), 4);
     }
 
 private:

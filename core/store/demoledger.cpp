@@ -14,9 +14,9 @@ namespace lend {
 
 namespace {
 
-constexpr LoanPlan kLoanPlans[] = {LoanPlan::Button6, LoanPlan::Button13, LoanPlan::Button1, LoanPlan::Button7,
-                                   LoanPlan::Button5, LoanPlan::Button11,  LoanPlan::Button12};
-constexpr FinancingPlan kFinancingPlans[] = {FinancingPlan::Button1, FinancingPlan::Button5, FinancingPlan::Button6};
+constexpr LoanPlan kLoanPlans[] = {LoanPlan::LumpSum, LoanPlan::InterestFirst, LoanPlan::EqualPrincipal, LoanPlan::EqualPrincipalAdvance,
+                                   LoanPlan::Annuity, LoanPlan::PeriodicInterest,  LoanPlan::PeriodicInterestAdvance};
+constexpr FinancingPlan kFinancingPlans[] = {FinancingPlan::PeriodicInterest, FinancingPlan::PeriodicInterestAdvance, FinancingPlan::LumpSum};
 
 // What happens to a loan after it is made.
 enum class Course {
@@ -35,24 +35,24 @@ double rounded(double value, int decimals)
 }
 
 // Rates as lenders quote them for each rate type, in percent per period.
-double loanRate(DemoRandom &random, int rateType)
+double loanRate(DemoRandom &random, RateType rateType)
 {
     switch (rateType) {
-    case RateDay: return rounded(random.real(0.03, 0.1), 3);
-    case RateMonth: return rounded(random.real(0.8, 3.0), 2);
-    case RateQuarter: return rounded(random.real(2.4, 7.5), 2);
-    case RateYear: return rounded(random.real(9.6, 24.0), 1);
-    case RateTenDays: return rounded(random.real(0.3, 0.9), 2);
+    case RateType::Day: return rounded(random.real(0.03, 0.1), 3);
+    case RateType::Month: return rounded(random.real(0.8, 3.0), 2);
+    case RateType::Quarter: return rounded(random.real(2.4, 7.5), 2);
+    case RateType::Year: return rounded(random.real(9.6, 24.0), 1);
+    case RateType::TenDays: return rounded(random.real(0.3, 0.9), 2);
     default: return rounded(random.real(0.4, 1.4), 2);
     }
 }
 
-double financingRate(DemoRandom &random, int rateType)
+double financingRate(DemoRandom &random, RateType rateType)
 {
     switch (rateType) {
-    case RateDay: return rounded(random.real(0.02, 0.05), 3);
-    case RateMonth: return rounded(random.real(0.6, 1.5), 2);
-    case RateQuarter: return rounded(random.real(1.8, 4.5), 2);
+    case RateType::Day: return rounded(random.real(0.02, 0.05), 3);
+    case RateType::Month: return rounded(random.real(0.6, 1.5), 2);
+    case RateType::Quarter: return rounded(random.real(1.8, 4.5), 2);
     default: return rounded(random.real(6.0, 18.0), 1);
     }
 }
@@ -67,38 +67,38 @@ double loanAmount(DemoRandom &random)
 }
 
 // The period chosen in the plan dialog: mostly monthly, otherwise the rate's own period.
-int loanPlanPeriod(DemoRandom &random, int rateType)
+RateType loanPlanPeriod(DemoRandom &random, RateType rateType)
 {
     switch (rateType) {
-    case RateQuarter: return random.chance(0.5) ? RateQuarter : RateMonth;
-    case RateYear: return std::vector<int>{RateMonth, RateQuarter, RateYear}[size_t(random.weighted({50, 30, 20}))];
-    case RateTenDays: return random.chance(0.6) ? RateTenDays : RateMonth;
-    case RateFifteenDays: return random.chance(0.6) ? RateFifteenDays : RateMonth;
+    case RateType::Quarter: return random.chance(0.5) ? RateType::Quarter : RateType::Month;
+    case RateType::Year: return std::vector<RateType>{RateType::Month, RateType::Quarter, RateType::Year}[size_t(random.weighted({50, 30, 20}))];
+    case RateType::TenDays: return random.chance(0.6) ? RateType::TenDays : RateType::Month;
+    case RateType::FifteenDays: return random.chance(0.6) ? RateType::FifteenDays : RateType::Month;
     default:
-        return std::vector<int>{RateMonth, RateQuarter, RateFifteenDays, RateTenDays, RateDay}
+        return std::vector<RateType>{RateType::Month, RateType::Quarter, RateType::FifteenDays, RateType::TenDays, RateType::Day}
             [size_t(random.weighted({80, 8, 6, 4, 2}))];
     }
 }
 
-int instalmentCount(DemoRandom &random, int period)
+int instalmentCount(DemoRandom &random, RateType period)
 {
     switch (period) {
-    case RateDay: return random.between(7, 30);
-    case RateMonth: return random.pick(std::vector<int>{3, 6, 6, 9, 10, 12, 12, 12, 18, 24, 24, 36});
-    case RateQuarter: return random.between(2, 12);
-    case RateYear: return random.between(1, 5);
-    case RateTenDays: return random.between(6, 36);
+    case RateType::Day: return random.between(7, 30);
+    case RateType::Month: return random.pick(std::vector<int>{3, 6, 6, 9, 10, 12, 12, 12, 18, 24, 24, 36});
+    case RateType::Quarter: return random.between(2, 12);
+    case RateType::Year: return random.between(1, 5);
+    case RateType::TenDays: return random.between(6, 36);
     default: return random.between(4, 24);
     }
 }
 
 // Terms of the one-payment plans, long enough for the rate type that the plan accepts them.
-int lumpSumDays(DemoRandom &random, int rateType)
+int lumpSumDays(DemoRandom &random, RateType rateType)
 {
     switch (rateType) {
-    case RateMonth: return random.pick(std::vector<int>{30, 60, 90, 120, 180, 270, 365});
-    case RateQuarter: return random.pick(std::vector<int>{91, 182, 273, 365});
-    case RateYear: return random.pick(std::vector<int>{365, 730});
+    case RateType::Month: return random.pick(std::vector<int>{30, 60, 90, 120, 180, 270, 365});
+    case RateType::Quarter: return random.pick(std::vector<int>{91, 182, 273, 365});
+    case RateType::Year: return random.pick(std::vector<int>{365, 730});
     default: return random.pick(std::vector<int>{15, 30, 45, 60, 90, 180});
     }
 }
@@ -132,16 +132,16 @@ const std::vector<QString> &industries()
 void chooseSecurity(DemoRandom &random, LoanHeader &h)
 {
     switch (random.weighted({30, 25, 35, 10})) {
-    case 0: h.xyxt = QStringLiteral("信用"); break;
-    case 1: h.xyxt = QStringLiteral("保证"); break;
+    case 0: h.creditForm = QStringLiteral("信用"); break;
+    case 1: h.creditForm = QStringLiteral("保证"); break;
     case 2:
-        h.xyxt = QStringLiteral("抵押");
-        h.mortgageAssets = random.pick(std::vector<QString>{QStringLiteral("住房一套"), QStringLiteral("商铺一间"),
+        h.creditForm = QStringLiteral("抵押");
+        h.collateral = random.pick(std::vector<QString>{QStringLiteral("住房一套"), QStringLiteral("商铺一间"),
                                                             QStringLiteral("厂房"), QStringLiteral("土地使用权")});
         break;
     default:
-        h.xyxt = QStringLiteral("质押");
-        h.mortgageAssets = random.pick(std::vector<QString>{QStringLiteral("小型汽车一辆"), QStringLiteral("定期存单"),
+        h.creditForm = QStringLiteral("质押");
+        h.collateral = random.pick(std::vector<QString>{QStringLiteral("小型汽车一辆"), QStringLiteral("定期存单"),
                                                             QStringLiteral("股权")});
         break;
     }
@@ -151,7 +151,7 @@ int linesBefore(const Schedule &schedule, Date day)
 {
     int count = 0;
     for (const AgreementLine &line : schedule.lines())
-        if (line.ydDate.date() < day)
+        if (line.dueDate.date() < day)
             ++count;
     return count;
 }
@@ -175,24 +175,24 @@ LoanRecord DemoLedger::loan(const QString &billId, Date start, qint64 customerId
     LoanHeader &h = record.header;
     h.billId = billId;
     h.clientId = customerId;
-    h.ocrDate = officeTime(start);
-    h.jdStart = DateTime(start);
-    h.total = loanAmount(m_random);
-    h.llType = std::vector<int>{RateDay, RateMonth, RateQuarter, RateYear, RateTenDays, RateFifteenDays}
+    h.enteredAt = officeTime(start);
+    h.startDate = DateTime(start);
+    h.amount = loanAmount(m_random);
+    h.rateType = std::vector<RateType>{RateType::Day, RateType::Month, RateType::Quarter, RateType::Year, RateType::TenDays, RateType::FifteenDays}
         [size_t(m_random.weighted({15, 45, 10, 15, 7, 8}))];
-    h.llRate = loanRate(m_random, h.llType);
-    h.useFor = m_random.pick(purposes());
+    h.rate = loanRate(m_random, h.rateType);
+    h.purpose = m_random.pick(purposes());
     h.industry = m_random.pick(industries());
     h.clientType = customerKind;
-    h.ywjb = clerk;
+    h.clerk = clerk;
     chooseSecurity(m_random, h);
-    h.jdEnd = DateTime(generateLoanSchedule(record));
+    h.endDate = DateTime(generateLoanSchedule(record));
     liveLoanHistory(record);
     if (everyLineSettled(record.schedule))
-        h.finStu = Finished;
-    const LoanTotals totals = AutoCalc(record.schedule);
-    h.yingHTotal = totals.due;
-    h.yiHTotal = totals.repaid;
+        h.finishState = FinishState::Finished;
+    const LoanTotals totals = loanTotals(record.schedule);
+    h.totalDue = totals.due;
+    h.totalRepaid = totals.repaid;
     return record;
 }
 
@@ -200,28 +200,28 @@ Date DemoLedger::generateLoanSchedule(LoanRecord &record)
 {
     LoanHeader &h = record.header;
     const LoanPlan plan = kLoanPlans[m_random.weighted({10, 7, 21, 10, 21, 21, 10})];
-    h.fdjx = plan != LoanPlan::Button5 && m_random.chance(0.1) ? 1 : 0;
-    h.desp = planRemark(loanPlanCaption(plan));
-    const Date start = h.jdStart.date();
+    h.tieredInterest = plan != LoanPlan::Annuity && m_random.chance(0.1);
+    h.remark = planRemark(loanPlanCaption(plan));
+    const Date start = h.startDate.date();
     PlanTerms terms = h.terms();
 
-    if (plan == LoanPlan::Button6 || plan == LoanPlan::Button13) {
-        terms.end = start.addDays(lumpSumDays(m_random, h.llType));
+    if (plan == LoanPlan::LumpSum || plan == LoanPlan::InterestFirst) {
+        terms.end = start.addDays(lumpSumDays(m_random, h.rateType));
         while (loanPlanRefusal(plan, terms, record.schedule))
             terms.end = terms.end.addDays(30);
         return applyLoanPlan(plan, terms, record.schedule);
     }
 
     std::optional<ScheduleParams> params;
-    if (plan == LoanPlan::Button5) {
+    if (plan == LoanPlan::Annuity) {
         const int count = m_random.pick(std::vector<int>{6, 12, 12, 12, 18, 24, 36});
         terms.end = start.addDays(30 * (count + 1));
         params = loanPlanParams(plan, terms, record.schedule);
         params->count = count;
     } else {
-        const int period = loanPlanPeriod(m_random, h.llType);
+        const RateType period = loanPlanPeriod(m_random, h.rateType);
         const int count = instalmentCount(m_random, period);
-        terms.end = start.addDays(count * PeriodDays(period));
+        terms.end = start.addDays(count * periodDays(period));
         params = loanPlanParams(plan, terms, record.schedule);
         params->period = period;
         params->count = count;
@@ -240,7 +240,7 @@ void DemoLedger::liveLoanHistory(LoanRecord &record)
     case Course::Overdue:
         if (due > 0) {
             const int paid = due - m_random.between(1, std::min(due, 4));
-            repayUntil(record, schedule.at(paid).ydDate.date(), 0.15);
+            repayUntil(record, schedule.at(paid).dueDate.date(), 0.15);
             chargeLateInterest(record);
             return;
         }
@@ -248,7 +248,7 @@ void DemoLedger::liveLoanHistory(LoanRecord &record)
     case Course::PartlyRepaid: {
         const int paid = std::min(m_random.between(0, due), schedule.count() - 1);
         if (paid > 0)
-            repayUntil(record, schedule.at(paid - 1).ydDate.date().addDays(1), 0.1);
+            repayUntil(record, schedule.at(paid - 1).dueDate.date().addDays(1), 0.1);
         const int target = repaymentTargetIndex(schedule);
         if (target >= 0) {
             AgreementLine &line = schedule.at(target);
@@ -264,8 +264,8 @@ void DemoLedger::liveLoanHistory(LoanRecord &record)
     case Course::GivenUp: {
         repayUntil(record, m_today.addDays(-m_random.between(90, 720)), 0.3);
         const int firstUnpaid = repaymentTargetIndex(schedule);
-        if (firstUnpaid >= 0 && schedule.at(firstUnpaid).ydDate.date() < m_today) {
-            record.header.szStu = 1;
+        if (firstUnpaid >= 0 && schedule.at(firstUnpaid).dueDate.date() < m_today) {
+            record.header.givenUp = 1;
             chargeLateInterest(record);
             return;
         }
@@ -288,18 +288,18 @@ void DemoLedger::liveLoanHistory(LoanRecord &record)
 void DemoLedger::repayUntil(LoanRecord &record, Date until, double lateShare)
 {
     const std::optional<long double> daily =
-        OverdueInterestRun::dailyRate(record.header.llType, record.header.llRate);
+        OverdueInterestRun::dailyRate(record.header.rateType, record.header.rate);
     for (int i = 0; i < record.schedule.count(); ++i) {
         AgreementLine &line = record.schedule.at(i);
         if (line.isRepaid())
             continue;
-        if (line.ydDate.date() >= until || line.ghStu == PartlyRepaid)
+        if (line.dueDate.date() >= until || line.state == RepaymentState::PartlyRepaid)
             break;
         // Paid some days late: the daily run had charged late interest meanwhile, and the
         // confirmation marks it repaid with the instalment.
-        const int latest = (m_today - line.ydDate.date()) - 1;
+        const int latest = (m_today - line.dueDate.date()) - 1;
         if (latest >= 1 && m_random.chance(lateShare))
-            line.ycghlx = OverdueInterestRun::overdueInterest(line.payTotal, m_random.between(1, std::min(latest, 40)),
+            line.lateInterest = OverdueInterestRun::overdueInterest(line.amountDue, m_random.between(1, std::min(latest, 40)),
                                                               *daily);
         confirmFullRepayment(line);
     }
@@ -308,12 +308,12 @@ void DemoLedger::repayUntil(LoanRecord &record, Date until, double lateShare)
 void DemoLedger::chargeLateInterest(LoanRecord &record)
 {
     const std::optional<long double> daily =
-        OverdueInterestRun::dailyRate(record.header.llType, record.header.llRate);
+        OverdueInterestRun::dailyRate(record.header.rateType, record.header.rate);
     for (int i = 0; i < record.schedule.count(); ++i) {
         AgreementLine &line = record.schedule.at(i);
-        if (line.ghStu == NotRepaid && line.ydDate.date() < m_lastRun.date())
-            line.ycghlx = OverdueInterestRun::overdueInterest(
-                line.payTotal, m_lastRun.serialDays() - line.ydDate.serialDays(), *daily);
+        if (line.state == RepaymentState::NotRepaid && line.dueDate.date() < m_lastRun.date())
+            line.lateInterest = OverdueInterestRun::overdueInterest(
+                line.amountDue, m_lastRun.serialDays() - line.dueDate.serialDays(), *daily);
     }
 }
 
@@ -321,8 +321,8 @@ bool DemoLedger::repayEarly(LoanRecord &record, bool payOff)
 {
     LoanHeader &h = record.header;
     Schedule &schedule = record.schedule;
-    const Date earliest = h.jdStart.date().addDays(20);
-    const Date latest = std::min(m_today.addDays(-1), schedule.last().ydDate.date().addDays(-1));
+    const Date earliest = h.startDate.date().addDays(20);
+    const Date latest = std::min(m_today.addDays(-1), schedule.last().dueDate.date().addDays(-1));
     if (latest <= earliest)
         return false;
     const Date day = earliest.addDays(m_random.between(0, latest - earliest));
@@ -335,12 +335,12 @@ bool DemoLedger::repayEarly(LoanRecord &record, bool payOff)
     if (lend::settleEarly(schedule, settlement, amount))
         return true;
     // The rest of the principal scheduled anew after the payment, monthly.
-    const LoanPlan plan = m_random.chance(0.5) ? LoanPlan::Button1 : LoanPlan::Button11;
+    const LoanPlan plan = m_random.chance(0.5) ? LoanPlan::EqualPrincipal : LoanPlan::PeriodicInterest;
     const PlanTerms terms = h.terms();
     std::optional<ScheduleParams> params = loanPlanParams(plan, terms, schedule);
-    params->period = RateMonth;
+    params->period = RateType::Month;
     params->count = std::clamp(static_cast<int>(std::lround((terms.end - day) / 30.0)), 1, 24);
-    h.jdEnd = DateTime(applyLoanPlan(plan, terms, schedule, params));
+    h.endDate = DateTime(applyLoanPlan(plan, terms, schedule, params));
     repayUntil(record, m_today, 0.05);
     return true;
 }
@@ -351,31 +351,31 @@ FinancingRecord DemoLedger::financing(const QString &billId, Date start, qint64 
     FinancingHeader &h = record.header;
     h.billId = billId;
     h.clientId = providerId;
-    h.ocrDate = DateTime(start);
-    h.rzStart = DateTime(start);
-    h.total = DemoRandom::roundTo(std::exp(m_random.real(std::log(100000.0), std::log(5000000.0))), 10000);
-    h.llType = m_random.weighted({5, 60, 5, 30});
-    h.llRate = financingRate(m_random, h.llType);
-    h.ywjb = clerk;
-    h.rzEnd = DateTime(generateFinancingSchedule(record));
+    h.enteredAt = DateTime(start);
+    h.startDate = DateTime(start);
+    h.amount = DemoRandom::roundTo(std::exp(m_random.real(std::log(100000.0), std::log(5000000.0))), 10000);
+    h.rateType = rateTypeFromCode(m_random.weighted({5, 60, 5, 30}));
+    h.rate = financingRate(m_random, h.rateType);
+    h.clerk = clerk;
+    h.endDate = DateTime(generateFinancingSchedule(record));
 
     Schedule &schedule = record.schedule;
-    const Date latest = std::min(m_today.addDays(-1), schedule.last().ydDate.date().addDays(-1));
+    const Date latest = std::min(m_today.addDays(-1), schedule.last().dueDate.date().addDays(-1));
     const Date earliest = start.addDays(30);
     if (m_random.chance(0.06) && earliest < latest) {
         const Date day = earliest.addDays(m_random.between(0, latest - earliest));
-        for (int i = 0; i < schedule.count() && schedule.at(i).ydDate.date() < day; ++i)
+        for (int i = 0; i < schedule.count() && schedule.at(i).dueDate.date() < day; ++i)
             confirmPayment(schedule.at(i));
         const EarlySettlement settlement =
             beginEarlyRepayment(LedgerKind::Financing, h.terms(), schedule, officeTime(day));
         lend::settleEarly(schedule, settlement, settlement.maximumAmount());
     } else {
-        for (int i = 0; i < schedule.count() && schedule.at(i).ydDate.date() < m_today; ++i)
+        for (int i = 0; i < schedule.count() && schedule.at(i).dueDate.date() < m_today; ++i)
             confirmPayment(schedule.at(i));
     }
     if (everyLineSettled(schedule))
-        h.finStu = Finished;
-    h.yiHTotal = AutoCalcFinancing(schedule, h.total).repaidPrincipal;
+        h.finishState = FinishState::Finished;
+    h.totalRepaid = financingTotals(schedule, h.amount).repaidPrincipal;
     return record;
 }
 
@@ -383,19 +383,19 @@ Date DemoLedger::generateFinancingSchedule(FinancingRecord &record)
 {
     FinancingHeader &h = record.header;
     const FinancingPlan plan = kFinancingPlans[m_random.weighted({50, 30, 20})];
-    h.desp = planRemark(financingPlanCaption(plan));
+    h.remark = planRemark(financingPlanCaption(plan));
     PlanTerms terms = h.terms();
-    if (plan == FinancingPlan::Button6) {
+    if (plan == FinancingPlan::LumpSum) {
         terms.end = terms.start.addDays(m_random.pick(std::vector<int>{180, 365, 730}));
         while (financingPlanRefusal(plan, terms))
             terms.end = terms.end.addDays(30);
         return applyFinancingPlan(plan, terms, record.schedule);
     }
     std::optional<ScheduleParams> params = financingPlanParams(plan, terms);
-    params->period = m_random.chance(0.8) ? RateMonth : RateQuarter;
-    params->count = params->period == RateMonth ? m_random.pick(std::vector<int>{6, 12, 12, 24, 36})
+    params->period = m_random.chance(0.8) ? RateType::Month : RateType::Quarter;
+    params->count = params->period == RateType::Month ? m_random.pick(std::vector<int>{6, 12, 12, 24, 36})
                                                 : m_random.pick(std::vector<int>{4, 8, 12});
-    terms.end = terms.start.addDays(params->count * PeriodDays(params->period));
+    terms.end = terms.start.addDays(params->count * periodDays(params->period));
     return applyFinancingPlan(plan, terms, record.schedule, params);
 }
 

@@ -282,12 +282,12 @@ DemoCustomer DemoParties::customer()
         c.linkName = c.name;
         c.sfCode = idNumber(town, district, c.sex == 0);
     }
-    c.code = PinyinInitials(c.name);
+    c.code = pinyinInitials(c.name);
     if (m_random.chance(0.35))
         c.email = m_random.chance(0.5) ? QString::number(m_random.between(10000, 99999)) + m_random.digits(4) + QStringLiteral("@qq.com")
                                        : c.code.toLower() + m_random.digits(4) + QStringLiteral("@163.com");
     if (m_random.chance(0.05))
-        c.desp = QStringLiteral("老客户介绍");
+        c.remark = QStringLiteral("老客户介绍");
     const int contacts = m_random.weighted({75, 18, 7});
     for (int i = 0; i < contacts; ++i) {
         DemoContact contact;
@@ -375,7 +375,7 @@ DemoProvider DemoParties::provider()
             p.typeCode = QStringLiteral("00050001");
             p.clientName = uniqueName(m_providerNames, [&] { return personName(); });
             p.linkName = p.clientName;
-            p.desp = QStringLiteral("股东");
+            p.remark = QStringLiteral("股东");
         } else {
             p.typeCode = QStringLiteral("00050002");
             p.clientName = uniqueName(m_providerNames, [&] {
@@ -387,7 +387,7 @@ DemoProvider DemoParties::provider()
         break;
     }
     p.address = address(town, district).left(25); // the editor takes at most 50 GBK bytes
-    p.clientCode = PinyinInitials(p.clientName).left(30);
+    p.clientCode = pinyinInitials(p.clientName).left(30);
     return p;
 }
 

@@ -49,7 +49,7 @@ struct DemoCustomer
     QString fr;
     QString zczb;
     QString jyfw;
-    QString desp;
+    QString remark;
     // What a loan of this customer records as 客户性质 (TDKMain.ClientType).
     QString kind;
     std::vector<DemoContact> contacts;
@@ -80,7 +80,7 @@ struct DemoProvider
     QString bank;
     QString bankNo;
     QString taxCode;
-    QString desp;
+    QString remark;
 };
 
 class DemoParties

@@ -22,15 +22,15 @@ FinancingDueRow readRow(const Statement &st)
     row.mainId = st.integer(1);
     row.billId = st.text(2);
     row.clientName = st.text(3);
-    row.sortIdx = static_cast<int>(st.integer(4));
-    row.ydDate = st.dateTime(5);
-    row.bjLift = st.real(6);
-    row.payBJ = st.real(7);
-    row.payLX = st.real(8);
-    row.payTotal = st.real(9);
-    row.ghTotal = st.real(10);
-    row.needGH = st.real(11);
-    row.ghStu = static_cast<int>(st.integer(12));
+    row.instalment = static_cast<int>(st.integer(4));
+    row.dueDate = st.dateTime(5);
+    row.principalBefore = st.real(6);
+    row.principalDue = st.real(7);
+    row.interestDue = st.real(8);
+    row.amountDue = st.real(9);
+    row.amountRepaid = st.real(10);
+    row.amountToRepay = st.real(11);
+    row.state = static_cast<int>(st.integer(12));
     return row;
 }
 

@@ -16,15 +16,15 @@ struct FinancingDueRow
     qint64 mainId = 0;
     QString billId;
     QString clientName;
-    int sortIdx = 0;
-    std::optional<DateTime> ydDate;
-    double bjLift = 0;
-    double payBJ = 0;
-    double payLX = 0;
-    double payTotal = 0;
-    double ghTotal = 0;
-    double needGH = 0;
-    int ghStu = 0;
+    int instalment = 0;
+    std::optional<DateTime> dueDate;
+    double principalBefore = 0;
+    double principalDue = 0;
+    double interestDue = 0;
+    double amountDue = 0;
+    double amountRepaid = 0;
+    double amountToRepay = 0;
+    int state = 0;
 };
 
 class FinancingDueListQuery

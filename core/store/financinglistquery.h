@@ -43,21 +43,21 @@ struct FinancingListRow
     QString clientName;
     std::optional<int> mainType; // the provider's class; empty without a provider row
     qint64 clientId = 0;
-    std::optional<DateTime> ocrDate;
-    std::optional<DateTime> rzStart;
-    std::optional<DateTime> rzEnd;
-    int llType = 0;
-    double llRate = 0;
+    std::optional<DateTime> enteredAt;
+    std::optional<DateTime> startDate;
+    std::optional<DateTime> endDate;
+    int rateType = 0;
+    double rate = 0;
     double total = 0;
-    double yiHTotal = 0;
-    double rll = 0;
+    double totalRepaid = 0;
+    double dailyRate = 0;
     // The earliest line still to pay (GHStu 0): its date and amount; empty when none is left.
-    std::optional<DateTime> ydDate;
-    std::optional<double> payTotal;
-    int salerId = 0;
-    int finStu = 0;
-    QString ywjb;
-    QString desp;
+    std::optional<DateTime> dueDate;
+    std::optional<double> amountDue;
+    int salespersonId = 0;
+    int finishState = 0;
+    QString clerk;
+    QString remark;
     QString address;
     QString linkName;
     QString tel;

@@ -11,8 +11,8 @@ namespace {
 // A payment line counts whole by its state.
 void addLine(ReportRow &row, const ReportLine &line)
 {
-    if (line.payBJ) {
-        const double principal = *line.payBJ;
+    if (line.principalDue) {
+        const double principal = *line.principalDue;
         if (line.isDue())
             addTo(row.dqBJ, principal);
         if (line.isTouched())
@@ -20,10 +20,10 @@ void addLine(ReportRow &row, const ReportLine &line)
         if (line.isDue() && line.isNotSettled())
             addTo(row.dqDGHBJ, principal);
         if (line.isNotYetDue() && line.isNotSettled())
-            addTo(row.bjLift, principal);
+            addTo(row.principalBefore, principal);
     }
-    if (line.payLX) {
-        const double interest = *line.payLX;
+    if (line.interestDue) {
+        const double interest = *line.interestDue;
         addTo(row.lxTotal, interest);
         if (line.isDue())
             addTo(row.dqLX, interest);

@@ -44,21 +44,21 @@ std::vector<AgreementLine> loadLines(Database &db, const LineTable &table, qint6
     while (st.step()) {
         AgreementLine line;
         line.id = st.integer(0);
-        line.sortIdx = int(st.integer(1));
-        line.ydDate = dateTimeAt(st, 2);
-        line.bjLift = st.real(3);
-        line.payBJ = st.real(4);
-        line.payLX = st.real(5);
-        line.payTotal = st.real(6);
-        line.ghStu = int(st.integer(7));
-        line.ghTotal = st.real(8);
-        line.ghBJ = st.optionalReal(9);
-        line.ghLX = st.optionalReal(10);
-        line.needGH = st.real(11);
+        line.instalment = int(st.integer(1));
+        line.dueDate = dateTimeAt(st, 2);
+        line.principalBefore = st.real(3);
+        line.principalDue = st.real(4);
+        line.interestDue = st.real(5);
+        line.amountDue = st.real(6);
+        line.state = static_cast<RepaymentState>(st.integer(7));
+        line.amountRepaid = st.real(8);
+        line.principalRepaid = st.optionalReal(9);
+        line.interestRepaid = st.optionalReal(10);
+        line.amountToRepay = st.real(11);
         if (table.lateInterest) {
-            line.ycghlx = st.real(12);
-            line.ycghlxGHStu = int(st.integer(13));
-            line.rll = st.optionalReal(14);
+            line.lateInterest = st.real(12);
+            line.lateInterestRepaid = st.integer(13) != 0;
+            line.dailyRate = st.optionalReal(14);
         }
         lines.push_back(line);
     }
@@ -72,21 +72,21 @@ int bindLine(Statement &st, const AgreementLine &line, qint64 mainId, const QStr
     int i = 1;
     st.bind(i++, mainId);
     st.bind(i++, billId);
-    st.bind(i++, line.sortIdx);
-    st.bind(i++, line.ydDate);
-    st.bind(i++, line.bjLift);
-    st.bind(i++, line.payBJ);
-    st.bind(i++, line.payLX);
-    st.bind(i++, line.payTotal);
-    st.bind(i++, line.ghStu);
-    st.bind(i++, line.ghTotal);
-    st.bind(i++, line.ghBJ);
-    st.bind(i++, line.ghLX);
-    st.bind(i++, line.needGH);
+    st.bind(i++, line.instalment);
+    st.bind(i++, line.dueDate);
+    st.bind(i++, line.principalBefore);
+    st.bind(i++, line.principalDue);
+    st.bind(i++, line.interestDue);
+    st.bind(i++, line.amountDue);
+    st.bind(i++, line.state);
+    st.bind(i++, line.amountRepaid);
+    st.bind(i++, line.principalRepaid);
+    st.bind(i++, line.interestRepaid);
+    st.bind(i++, line.amountToRepay);
     if (table.lateInterest) {
-        st.bind(i++, line.ycghlx);
-        st.bind(i++, line.ycghlxGHStu);
-        st.bind(i++, line.rll);
+        st.bind(i++, line.lateInterest);
+        st.bind(i++, line.lateInterestRepaid);
+        st.bind(i++, line.dailyRate);
     }
     return i;
 }
@@ -158,7 +158,7 @@ std::vector<std::optional<qint64>> writeAttachments(Database &db, const Attachme
     std::vector<std::optional<qint64>> newIds;
     for (const Attachment &row : list.rows()) {
         Statement &st = row.id ? update : insert;
-        st.bind(1, billId).bind(2, row.fjName).bind(3, row.exdName).bind(4, row.fileName);
+        st.bind(1, billId).bind(2, row.originalName).bind(3, row.extension).bind(4, row.fileName);
         if (row.id)
             st.bind(5, *row.id);
         st.exec();
@@ -191,9 +191,7 @@ std::optional<qint64> idOfBillIn(Database &db, LedgerKind kind, const QString &b
     return st.integer(0);
 }
 
-} // namespace
-
-QString nextBillId(Database &db, LedgerKind kind, Date today)
+QString nextBillIdIn(Database &db, LedgerKind kind, Date today)
 {
     const QString prefix = (kind == LedgerKind::Loan ? QStringLiteral("D") : QStringLiteral("R"))
                            + today.toString(QStringLiteral("yyyyMMdd"));
@@ -203,10 +201,10 @@ QString nextBillId(Database &db, LedgerKind kind, Date today)
                               + QStringLiteral(" WHERE substr(BillID, 1, 9) = ? AND length(BillID) > 9"));
     st.bind(1, prefix);
     const qint64 last = st.step() ? st.integer(0) : 0;
-    return prefix + PadZeros(QString::number(last + 1), 4);
+    return prefix + padZeros(QString::number(last + 1), 4);
 }
 
-std::optional<QString> billIdRefusal(Database &db, LedgerKind kind, const QString &billId, qint64 ownId)
+std::optional<QString> billIdRefusalIn(Database &db, LedgerKind kind, const QString &billId, qint64 ownId)
 {
     const QString trimmed = billId.trimmed();
     if (trimmed.isEmpty())
@@ -219,13 +217,35 @@ std::optional<QString> billIdRefusal(Database &db, LedgerKind kind, const QStrin
     return std::nullopt;
 }
 
+} // namespace
+
+QString LoanStore::nextBillId()
+{
+    return nextBillIdIn(m_db, LedgerKind::Loan, m_clock.today());
+}
+
+std::optional<QString> LoanStore::billIdRefusal(const QString &billId, qint64 ownId)
+{
+    return billIdRefusalIn(m_db, LedgerKind::Loan, billId, ownId);
+}
+
+QString FinancingStore::nextBillId()
+{
+    return nextBillIdIn(m_db, LedgerKind::Financing, m_clock.today());
+}
+
+std::optional<QString> FinancingStore::billIdRefusal(const QString &billId, qint64 ownId)
+{
+    return billIdRefusalIn(m_db, LedgerKind::Financing, billId, ownId);
+}
+
 LoanRecord LoanStore::newRecord()
 {
     LoanRecord record;
     LoanHeader &h = record.header;
-    h.ocrDate = m_clock.now();
-    h.jdStart = DateTime(m_clock.today());
-    h.jdEnd = DateTime(m_clock.today().addDays(30));
+    h.enteredAt = m_clock.now();
+    h.startDate = DateTime(m_clock.today());
+    h.endDate = DateTime(m_clock.today().addDays(30));
     return record;
 }
 
@@ -245,26 +265,26 @@ std::optional<LoanRecord> LoanStore::load(qint64 id)
     h.id = id;
     h.billId = st.text(0);
     h.clientId = st.integer(1);
-    h.ocrDate = dateTimeAt(st, 2);
-    h.jdStart = dateTimeAt(st, 3);
-    h.jdEnd = dateTimeAt(st, 4);
-    h.total = st.real(5);
-    h.llType = int(st.integer(6));
-    h.llRate = st.real(7);
-    h.zjCode = st.text(8);
-    h.useFor = st.text(9);
+    h.enteredAt = dateTimeAt(st, 2);
+    h.startDate = dateTimeAt(st, 3);
+    h.endDate = dateTimeAt(st, 4);
+    h.amount = st.real(5);
+    h.rateType = rateTypeFromCode(int(st.integer(6)));
+    h.rate = st.real(7);
+    h.idNumber = st.text(8);
+    h.purpose = st.text(9);
     h.industry = st.text(10);
     h.clientType = st.text(11);
-    h.mortgageAssets = st.text(12);
-    h.xyxt = st.text(13);
-    h.ywjb = st.text(14);
-    h.salerId = st.isNull(15) ? -1 : int(st.integer(15));
-    h.yingHTotal = st.real(16);
-    h.yiHTotal = st.real(17);
-    h.finStu = int(st.integer(18));
-    h.desp = st.text(19);
-    h.fdjx = int(st.integer(20));
-    h.szStu = int(st.integer(21));
+    h.collateral = st.text(12);
+    h.creditForm = st.text(13);
+    h.clerk = st.text(14);
+    h.salespersonId = st.isNull(15) ? -1 : int(st.integer(15));
+    h.totalDue = st.real(16);
+    h.totalRepaid = st.real(17);
+    h.finishState = static_cast<FinishState>(st.integer(18));
+    h.remark = st.text(19);
+    h.tieredInterest = st.integer(20) != 0;
+    h.givenUp = st.integer(21) != 0;
     h.clientName = st.text(22);
     h.linkName = st.text(23);
     h.address = st.text(24);
@@ -295,10 +315,10 @@ void LoanStore::save(LoanRecord &record)
                                "Total = ?, LLType = ?, LLRate = ?, UseFor = ?, Industry = ?, ClientType = ?, XYXT = ?, "
                                "YWJB = ?, MortgageAssets = ?, SalerID = ?, YingHTotal = ?, YiHTotal = ?, FinStu = ?, "
                                "FDJX = ?, desp = ? WHERE ID = ?"));
-    st.bind(1, h.billId).bind(2, h.clientId).bind(3, h.ocrDate).bind(4, h.jdStart).bind(5, h.jdEnd);
-    st.bind(6, h.total).bind(7, h.llType).bind(8, h.llRate).bind(9, h.useFor).bind(10, h.industry);
-    st.bind(11, h.clientType).bind(12, h.xyxt).bind(13, h.ywjb).bind(14, h.mortgageAssets).bind(15, h.salerId);
-    st.bind(16, h.yingHTotal).bind(17, h.yiHTotal).bind(18, h.finStu).bind(19, h.fdjx).bind(20, h.desp);
+    st.bind(1, h.billId).bind(2, h.clientId).bind(3, h.enteredAt).bind(4, h.startDate).bind(5, h.endDate);
+    st.bind(6, h.amount).bind(7, h.rateType).bind(8, h.rate).bind(9, h.purpose).bind(10, h.industry);
+    st.bind(11, h.clientType).bind(12, h.creditForm).bind(13, h.clerk).bind(14, h.collateral).bind(15, h.salespersonId);
+    st.bind(16, h.totalDue).bind(17, h.totalRepaid).bind(18, h.finishState).bind(19, h.tieredInterest).bind(20, h.remark);
     if (!isNew)
         st.bind(21, h.id);
     st.exec();
@@ -337,9 +357,9 @@ FinancingRecord FinancingStore::newRecord()
 {
     FinancingRecord record;
     FinancingHeader &h = record.header;
-    h.ocrDate = DateTime(m_clock.today());
-    h.rzStart = DateTime(m_clock.today());
-    h.rzEnd = DateTime(m_clock.today().addDays(365));
+    h.enteredAt = DateTime(m_clock.today());
+    h.startDate = DateTime(m_clock.today());
+    h.endDate = DateTime(m_clock.today().addDays(365));
     return record;
 }
 
@@ -357,16 +377,16 @@ std::optional<FinancingRecord> FinancingStore::load(qint64 id)
     h.id = id;
     h.billId = st.text(0);
     h.clientId = st.integer(1);
-    h.ocrDate = dateTimeAt(st, 2);
-    h.rzStart = dateTimeAt(st, 3);
-    h.rzEnd = dateTimeAt(st, 4);
-    h.total = st.real(5);
-    h.llType = int(st.integer(6));
-    h.llRate = st.real(7);
-    h.yiHTotal = st.real(8);
-    h.finStu = int(st.integer(9));
-    h.desp = st.text(10);
-    h.ywjb = st.text(11);
+    h.enteredAt = dateTimeAt(st, 2);
+    h.startDate = dateTimeAt(st, 3);
+    h.endDate = dateTimeAt(st, 4);
+    h.amount = st.real(5);
+    h.rateType = rateTypeFromCode(int(st.integer(6)));
+    h.rate = st.real(7);
+    h.totalRepaid = st.real(8);
+    h.finishState = static_cast<FinishState>(st.integer(9));
+    h.remark = st.text(10);
+    h.clerk = st.text(11);
     h.clientName = st.text(12);
     h.linkName = st.text(13);
     h.address = st.text(14);
@@ -386,8 +406,8 @@ std::optional<qint64> FinancingStore::idOfBill(const QString &billId)
 void FinancingStore::save(FinancingRecord &record)
 {
     FinancingHeader &h = record.header;
-    if (h.desp.isEmpty())
-        h.desp = QStringLiteral(" ");
+    if (h.remark.isEmpty())
+        h.remark = QStringLiteral(" ");
     Transaction tx(m_db);
     const bool isNew = h.id < 0;
     Statement st = m_db.prepare(
@@ -395,9 +415,9 @@ void FinancingStore::save(FinancingRecord &record)
                                "YiHTotal, FinStu, Desp, YWJB) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
               : QStringLiteral("UPDATE TRZMain SET BillID = ?, ClientID = ?, OcrDate = ?, RZStart = ?, RZEnd = ?, "
                                "Total = ?, LLRate = ?, LLType = ?, YiHTotal = ?, FinStu = ?, Desp = ?, YWJB = ? WHERE ID = ?"));
-    st.bind(1, h.billId).bind(2, h.clientId).bind(3, h.ocrDate).bind(4, h.rzStart).bind(5, h.rzEnd);
-    st.bind(6, h.total).bind(7, h.llRate).bind(8, h.llType).bind(9, h.yiHTotal).bind(10, h.finStu);
-    st.bind(11, h.desp).bind(12, h.ywjb);
+    st.bind(1, h.billId).bind(2, h.clientId).bind(3, h.enteredAt).bind(4, h.startDate).bind(5, h.endDate);
+    st.bind(6, h.amount).bind(7, h.rate).bind(8, h.rateType).bind(9, h.totalRepaid).bind(10, h.finishState);
+    st.bind(11, h.remark).bind(12, h.clerk);
     if (!isNew)
         st.bind(13, h.id);
     st.exec();

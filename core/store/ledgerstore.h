@@ -25,29 +25,23 @@ struct PartyContact
     QString bankNo;   // provider: BankNo
 };
 
-// Bill numbers: the prefix ("D" loans, "R" financing), the day as yyyyMMdd and the day's
-// sequence number, four digits at least (five and more written in full).
-QString nextBillId(Database &db, LedgerKind kind, Date today);
-// Empty, or used by another record of the same ledger.
-std::optional<QString> billIdRefusal(Database &db, LedgerKind kind, const QString &billId, qint64 ownId);
-
 class LoanStore
 {
 public:
     LoanStore(Database &db, const Clock &clock) : m_db(db), m_clock(clock) {}
 
     // A new loan as the editor opens it: entered now, from today for 30 days, a day rate; the
-    // bill number comes from GetBillID.
+    // bill number comes from nextBillId().
     LoanRecord newRecord();
     // The saved loan, or nothing when there is no such loan. Throws StoreError.
     std::optional<LoanRecord> load(qint64 id);
     std::optional<qint64> idOfBill(const QString &billId);
 
-    QString GetBillID() { return nextBillId(m_db, LedgerKind::Loan, m_clock.today()); }
-    std::optional<QString> CheckBillID(const QString &billId, qint64 ownId)
-    {
-        return billIdRefusal(m_db, LedgerKind::Loan, billId, ownId);
-    }
+    // Today's next bill number: the prefix ("D" loans, "R" financing), the day as yyyyMMdd and
+    // the day's sequence number, four digits at least (five and more written in full).
+    QString nextBillId();
+    // Empty, or used by another record of the same ledger.
+    std::optional<QString> billIdRefusal(const QString &billId, qint64 ownId);
 
     // Writes the record; a new loan gets its key and every line and attachment its key only
     // once everything is committed. Throws StoreError and leaves record and database unchanged.
@@ -69,16 +63,16 @@ public:
     FinancingStore(Database &db, const Clock &clock) : m_db(db), m_clock(clock) {}
 
     // A new record: entered and started today, ending in 365 days, a day rate; the bill number
-    // comes from GetBillID.
+    // comes from nextBillId().
     FinancingRecord newRecord();
     std::optional<FinancingRecord> load(qint64 id);
     std::optional<qint64> idOfBill(const QString &billId);
 
-    QString GetBillID() { return nextBillId(m_db, LedgerKind::Financing, m_clock.today()); }
-    std::optional<QString> CheckBillID(const QString &billId, qint64 ownId)
-    {
-        return billIdRefusal(m_db, LedgerKind::Financing, billId, ownId);
-    }
+    // Today's next bill number: the prefix ("D" loans, "R" financing), the day as yyyyMMdd and
+    // the day's sequence number, four digits at least (five and more written in full).
+    QString nextBillId();
+    // Empty, or used by another record of the same ledger.
+    std::optional<QString> billIdRefusal(const QString &billId, qint64 ownId);
 
     // Remarks left empty are stored as one blank.
     void save(FinancingRecord &record);

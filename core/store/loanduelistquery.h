@@ -16,22 +16,22 @@ struct LoanDueRow
     qint64 mainId = 0;
     QString billId;
     QString clientName;
-    int sortIdx = 0;
-    std::optional<DateTime> ydDate;
-    double bjLift = 0;
-    double payBJ = 0;
-    double payLX = 0;
-    double payTotal = 0;
-    double ghTotal = 0;
-    double needGH = 0;
-    int ghStu = 0;
-    double ycghlx = 0;
-    int ycghlxGHStu = 0;
+    int instalment = 0;
+    std::optional<DateTime> dueDate;
+    double principalBefore = 0;
+    double principalDue = 0;
+    double interestDue = 0;
+    double amountDue = 0;
+    double amountRepaid = 0;
+    double amountToRepay = 0;
+    int state = 0;
+    double lateInterest = 0;
+    int lateInterestRepaid = 0;
     std::optional<DateTime> recentTZDate;
     QString recentTZDesp;
     // Repaid principal and interest of the line (empty reads as 0), for the collection notice.
-    double ghBJ = 0;
-    double ghLX = 0;
+    double principalRepaid = 0;
+    double interestRepaid = 0;
 };
 
 class LoanDueListQuery

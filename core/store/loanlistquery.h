@@ -40,39 +40,39 @@ struct LoanListRow
     QString billId;
     qint64 clientId = 0;
     QString clientName;
-    std::optional<DateTime> jdStart;
-    std::optional<DateTime> jdEnd;
+    std::optional<DateTime> startDate;
+    std::optional<DateTime> endDate;
     double total = 0;
-    int llType = 0;
-    double llRate = 0;
+    int rateType = 0;
+    double rate = 0;
     int jdStyle = 0;
-    double yingHTotal = 0;
-    double yiHTotal = 0;
+    double totalDue = 0;
+    double totalRepaid = 0;
     double dhTotal = 0; // still owed: YingHTotal - YiHTotal
     // The earliest open line (not repaid or partly repaid), empty when the loan has none: its
     // date, the amount still owed on it (PayTotal - GHTotal) and its overdue-interest state.
-    std::optional<DateTime> ydDate;
-    std::optional<double> payTotal;
-    std::optional<int> ycghlxGHStu;
-    int finStu = 0;
+    std::optional<DateTime> dueDate;
+    std::optional<double> amountDue;
+    std::optional<int> lateInterestRepaid;
+    int finishState = 0;
     std::optional<double> ycghlxTotal; // Sum(YCGHLX) of all lines; empty for a loan without lines
     double ml = 0;
     double mlFin = 0;
-    int salerId = 0;
+    int salespersonId = 0;
     QString linkName;
     QString tel;
     QString mobil;
     QString address;
-    QString useFor;
-    QString zjCode;
+    QString purpose;
+    QString idNumber;
     QString industry;
     QString clientType;
-    QString mortgageAssets;
-    QString xyxt;
-    std::optional<DateTime> ocrDate;
-    QString ywjb;
-    QString desp;
-    int szStu = 0;
+    QString collateral;
+    QString creditForm;
+    std::optional<DateTime> enteredAt;
+    QString clerk;
+    QString remark;
+    int givenUp = 0;
 };
 
 class LoanListQuery

@@ -9,30 +9,30 @@ namespace lend {
 namespace {
 
 // Repaid amounts count through GHBJ and GHLX; an empty one is nothing repaid.
-void addLine(ReportRow &row, const ReportLine &line, double ghBJ, double ghLX)
+void addLine(ReportRow &row, const ReportLine &line, double principalRepaid, double interestRepaid)
 {
-    if (line.payBJ) {
-        const double principal = *line.payBJ;
+    if (line.principalDue) {
+        const double principal = *line.principalDue;
         if (line.isDue())
             addTo(row.dqBJ, principal);
         if (line.isDue() && line.isNotSettled())
-            addTo(row.dqDGHBJ, principal - ghBJ);
+            addTo(row.dqDGHBJ, principal - principalRepaid);
         if (line.isNotYetDue() && line.isNotSettled())
-            addTo(row.bjLift, principal - ghBJ);
+            addTo(row.principalBefore, principal - principalRepaid);
     }
-    if (line.payLX) {
-        const double interest = *line.payLX;
+    if (line.interestDue) {
+        const double interest = *line.interestDue;
         addTo(row.lxTotal, interest);
         if (line.isDue() && line.isTouched())
             addTo(row.dqLX, interest);
         if (line.isDue() && line.isNotSettled())
-            addTo(row.dqDGHLX, interest - ghLX);
+            addTo(row.dqDGHLX, interest - interestRepaid);
         if (line.isNotYetDue() && line.isNotSettled())
-            addTo(row.lxLift, interest - ghLX);
+            addTo(row.lxLift, interest - interestRepaid);
     }
     if (line.isTouched()) {
-        addTo(row.dqGHBJ, ghBJ);
-        addTo(row.dqGHLX, ghLX);
+        addTo(row.dqGHBJ, principalRepaid);
+        addTo(row.dqGHLX, interestRepaid);
     }
 }
 

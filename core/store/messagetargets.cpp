@@ -25,7 +25,7 @@ QStringList MessageTargets::build(Database &db, const std::vector<DueLine> &line
         // The gateway takes the bare eleven digits; blanks around them do not make another
         // number.
         const QString mobile = known->trimmed();
-        if (!IsMobileNumber(mobile) || taken.contains(mobile))
+        if (!isMobileNumber(mobile) || taken.contains(mobile))
             continue;
         taken.insert(mobile);
         targets.append(targetLine(mobile, line));
@@ -38,7 +38,7 @@ QString MessageTargets::targetLine(const QString &mobile, const DueLine &line)
     const QString date =
         line.agreedDate ? line.agreedDate->toString(QStringLiteral("yyyy年MM月dd日")) : QString();
     return mobile + u'\t' + line.clientName + u'\t' + date + u'\t' +
-           formatAmount(line.payTotal - line.ghTotal) + QStringLiteral("元");
+           formatAmount(line.amountDue - line.amountRepaid) + QStringLiteral("元");
 }
 
 QString MessageTargets::explanation()

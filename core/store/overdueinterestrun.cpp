@@ -85,7 +85,7 @@ OverdueInterestRun::Readiness OverdueInterestRun::readiness() const
     return Readiness::Due;
 }
 
-std::optional<long double> OverdueInterestRun::dailyRate(int rateType, double ratePerPeriod)
+std::optional<long double> OverdueInterestRun::dailyRate(RateType rateType, double ratePerPeriod)
 {
     // Overdue interest uses the period lengths of interest counting, always by the day.
     if (!isKnownRateType(rateType))
@@ -135,7 +135,7 @@ OverdueInterestRun::Outcome OverdueInterestRun::run(const Callbacks &callbacks)
         if (lines.isNull(2) || lines.integer(5) == 0)
             continue;
         const std::optional<long double> rate =
-            dailyRate(static_cast<int>(lines.integer(6)), lines.real(7));
+            dailyRate(rateTypeFromCode(static_cast<int>(lines.integer(6))), lines.real(7));
         if (!rate)
             continue;
         const double charged = overdueInterest(lines.real(3), lines.real(2), *rate);

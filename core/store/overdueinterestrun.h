@@ -4,6 +4,7 @@
 // follows the change. The run is one transaction: it completes or changes nothing.
 #pragma once
 
+#include "core/ledger/ratetype.h"
 #include "core/common/clock.h"
 #include "core/store/database.h"
 
@@ -47,7 +48,7 @@ public:
 
     // Daily rate in percent for a rate type (LLType) and its rate per period; nullopt for a
     // code outside 0..5.
-    static std::optional<long double> dailyRate(int rateType, double ratePerPeriod);
+    static std::optional<long double> dailyRate(RateType rateType, double ratePerPeriod);
     // Overdue interest in yuan, unrounded: amount × days × daily rate / 100, where days is the
     // time from the agreed date to now rounded to whole days, halves to the even neighbour.
     static double overdueInterest(double amountDue, double daysOverdue, long double dailyRate);

@@ -29,7 +29,7 @@ AddOutcome ProviderStore::add(const ProviderInput &input)
     if (auto refusal = inputLimitRefusal(QStringLiteral("银行帐号"), input.bankNo, 40))
         return {std::nullopt, QString(), *refusal};
 
-    const QString code = PinyinInitials(input.name);
+    const QString code = pinyinInitials(input.name);
     Transaction tx(m_db);
     if (auto refusal = nameRefusal(input.name, -1))
         return {std::nullopt, QString(), *refusal};

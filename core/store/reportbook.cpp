@@ -12,8 +12,8 @@ ReportLine ReportLine::read(const Statement &statement, int first)
     if (!statement.isNull(first))
         line.due = statement.integer(first) != 0;
     line.state = optionalInt(statement, first + 1);
-    line.payBJ = statement.optionalReal(first + 2);
-    line.payLX = statement.optionalReal(first + 3);
+    line.principalDue = statement.optionalReal(first + 2);
+    line.interestDue = statement.optionalReal(first + 3);
     return line;
 }
 

@@ -18,8 +18,8 @@ struct ReportLine
 {
     std::optional<bool> due;  // agreed date on or before the base date
     std::optional<int> state; // GHStu
-    std::optional<double> payBJ;
-    std::optional<double> payLX;
+    std::optional<double> principalDue;
+    std::optional<double> interestDue;
 
     bool isDue() const { return due == true; }
     bool isNotYetDue() const { return due == false; }

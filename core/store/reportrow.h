@@ -24,7 +24,7 @@ struct ReportRow
     std::optional<double> dqBJ;    // 到期本金
     std::optional<double> dqGHBJ;  // 已收回本金 / 收回本金
     std::optional<double> dqDGHBJ; // 已到期未收回本金
-    std::optional<double> bjLift;  // 本金余额
+    std::optional<double> principalBefore;  // 本金余额
     std::optional<double> lxTotal; // 利息总额
     std::optional<double> dqLX;    // 到期利息
     std::optional<double> dqGHLX;  // 到期收回利息

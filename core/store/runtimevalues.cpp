@@ -9,7 +9,7 @@ bool RunTimeValues::loginAccepts(const QString &entered) const
     return !loginRequired() || LoginPassword::matches(loginPassword, entered);
 }
 
-bool LoadRegPara(ParameterStore &store, RunTimeValues &values)
+bool loadRuntimeValues(ParameterStore &store, RunTimeValues &values)
 {
     std::optional<Parameters> p;
     try {

@@ -22,6 +22,6 @@ struct RunTimeValues
 
 // Copies the parameter row into `values`; false (values untouched) when the row cannot be read.
 // The "907" sentinel and an empty LogPass both leave no login password.
-bool LoadRegPara(ParameterStore &store, RunTimeValues &values);
+bool loadRuntimeValues(ParameterStore &store, RunTimeValues &values);
 
 } // namespace lend

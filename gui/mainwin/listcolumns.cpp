@@ -112,12 +112,12 @@ RowSet loanListRows(const std::vector<LoanListRow> &rows)
                 "Industry", "ClientType", "MortgageAssets", "XYXT", "OcrDate", "YWJB", "desp", "SZStu"});
     set.reserve(int(rows.size()));
     for (const LoanListRow &r : rows)
-        set.appendRow({r.id, r.billId, r.clientId, r.clientName, dateValue(r.jdStart), dateValue(r.jdEnd), r.total,
-                       r.llType, r.llRate, r.jdStyle, r.yingHTotal, r.yiHTotal, r.dhTotal, dateValue(r.ydDate),
-                       optionalValue(r.payTotal), optionalValue(r.ycghlxGHStu), r.finStu,
-                       optionalValue(r.ycghlxTotal), r.ml, r.mlFin, r.salerId, r.linkName, r.tel, r.mobil, r.address,
-                       r.useFor, r.zjCode, r.industry, r.clientType, r.mortgageAssets, r.xyxt, dateValue(r.ocrDate),
-                       r.ywjb, r.desp, r.szStu});
+        set.appendRow({r.id, r.billId, r.clientId, r.clientName, dateValue(r.startDate), dateValue(r.endDate), r.total,
+                       r.rateType, r.rate, r.jdStyle, r.totalDue, r.totalRepaid, r.dhTotal, dateValue(r.dueDate),
+                       optionalValue(r.amountDue), optionalValue(r.lateInterestRepaid), r.finishState,
+                       optionalValue(r.ycghlxTotal), r.ml, r.mlFin, r.salespersonId, r.linkName, r.tel, r.mobil, r.address,
+                       r.purpose, r.idNumber, r.industry, r.clientType, r.collateral, r.creditForm, dateValue(r.enteredAt),
+                       r.clerk, r.remark, r.givenUp});
     return set;
 }
 
@@ -162,9 +162,9 @@ RowSet financingListRows(const std::vector<FinancingListRow> &rows)
                 "Address", "LinkName", "Tel", "Mobil"});
     set.reserve(int(rows.size()));
     for (const FinancingListRow &r : rows)
-        set.appendRow({r.id, r.billId, r.clientName, optionalValue(r.mainType), r.clientId, dateValue(r.ocrDate),
-                       dateValue(r.rzStart), dateValue(r.rzEnd), r.llType, r.llRate, r.total, r.yiHTotal, r.rll,
-                       dateValue(r.ydDate), optionalValue(r.payTotal), r.salerId, r.finStu, r.ywjb, r.desp,
+        set.appendRow({r.id, r.billId, r.clientName, optionalValue(r.mainType), r.clientId, dateValue(r.enteredAt),
+                       dateValue(r.startDate), dateValue(r.endDate), r.rateType, r.rate, r.total, r.totalRepaid, r.dailyRate,
+                       dateValue(r.dueDate), optionalValue(r.amountDue), r.salespersonId, r.finishState, r.clerk, r.remark,
                        r.address, r.linkName, r.tel, r.mobil});
     return set;
 }

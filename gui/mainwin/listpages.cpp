@@ -4,7 +4,7 @@
 #include "core/store/giveupmark.h"
 #include "core/store/recorddeletion.h"
 #include "gui/mainwin/listcolumns.h"
-#include "gui/printing/gridpreview.h"
+#include "gui/printing/gridpreviewdialog.h"
 #include "gui/services/prompter.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridexport.h"
@@ -82,7 +82,7 @@ ListPage::ListPage(const ListPageContext &context, const QString &billLabel, con
     m_filterRow->addWidget(m_status);
 
     m_grid = new DataGrid;
-    SetupGrid(*m_grid);
+    setupGrid(*m_grid);
     m_grid->setSortToggle(&SortToggle::shared());
     body->addWidget(m_grid, 1);
     m_buttons = new QVBoxLayout;
@@ -144,19 +144,19 @@ QPushButton *ListPage::addButton(const QString &caption, bool enabled)
 
 void ListPage::exportToExcel()
 {
-    ExportGridToExcel(m_context.caption, *m_grid, *m_context.prompter, *m_context.opener);
+    exportGridToExcel(m_context.caption, *m_grid, *m_context.prompter, *m_context.opener);
 }
 
 void ListPage::previewGrid()
 {
-    PreviewGrid(m_context.caption, *m_grid, *m_context.prompter);
+    lend::previewGrid(m_context.caption, *m_grid, *m_context.prompter);
 }
 
 void ListPage::addListOutputButtons()
 {
     connect(addButton(QStringLiteral("发送Excel")), &QPushButton::clicked, this, [this] { exportToExcel(); });
     connect(addButton(QStringLiteral("打印列表")), &QPushButton::clicked, this,
-            [this] { PrintGridList(*m_grid, *m_context.prompter); });
+            [this] { printGridList(*m_grid, *m_context.prompter); });
 }
 
 void ListPage::setGridMenu(const std::function<void()> &exportList, const std::function<void()> &printList)

@@ -5,8 +5,8 @@
 #include "gui/mainwin/startup.h"
 #include "gui/services/desktopopener.h"
 #include "gui/services/prompter.h"
-#include "gui/settings/aboutwindow.h"
-#include "gui/settings/guidewindow.h"
+#include "gui/settings/aboutdialog.h"
+#include "gui/settings/guidedialog.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridlayoutfile.h"
 
@@ -60,7 +60,7 @@ void startCalculator()
 
 } // namespace
 
-TfrmJDMain::TfrmJDMain(Startup &startup, Prompter &prompter, DesktopOpener &opener, const Clock &clock,
+MainWindow::MainWindow(Startup &startup, Prompter &prompter, DesktopOpener &opener, const Clock &clock,
                        QWidget *parent)
     : QMainWindow(parent), m_startup(startup), m_prompter(prompter), m_opener(opener), m_clock(clock)
 {
@@ -87,24 +87,24 @@ TfrmJDMain::TfrmJDMain(Startup &startup, Prompter &prompter, DesktopOpener &open
         page->setGridMenu([this] { m_loanPage->exportToExcel(); }, [this] { m_loanPage->previewGrid(); });
     m_loanPage->setDefaultFilters();
     m_financingPage->setDefaultFilters();
-    LoadGridLayout(*m_loanPage->grid(), layoutPath(2));
-    LoadGridLayout(*m_financingPage->grid(), layoutPath(3));
+    loadGridLayout(*m_loanPage->grid(), layoutPath(2));
+    loadGridLayout(*m_financingPage->grid(), layoutPath(3));
 
     buildToolBars();
 
     m_overdueTimer = new QTimer(this);
     m_overdueTimer->setInterval(1000);
-    connect(m_overdueTimer, &QTimer::timeout, this, &TfrmJDMain::overdueTimerTick);
+    connect(m_overdueTimer, &QTimer::timeout, this, &MainWindow::overdueTimerTick);
 }
 
-TfrmJDMain::~TfrmJDMain() = default;
+MainWindow::~MainWindow() = default;
 
-QString TfrmJDMain::layoutPath(int number) const
+QString MainWindow::layoutPath(int number) const
 {
     return gridLayoutPath(m_startup.values().programPath, number);
 }
 
-QToolButton *TfrmJDMain::menuButton(const QString &caption, QMenu *menu)
+QToolButton *MainWindow::menuButton(const QString &caption, QMenu *menu)
 {
     auto *button = new QToolButton;
     button->setText(caption);
@@ -114,13 +114,13 @@ QToolButton *TfrmJDMain::menuButton(const QString &caption, QMenu *menu)
 }
 
 // The toolbar's menus open a little right of the button and below it.
-void TfrmJDMain::popupBelow(QToolButton *button, QMenu *menu)
+void MainWindow::popupBelow(QToolButton *button, QMenu *menu)
 {
     const QPoint inWindow = button->mapTo(this, QPoint(0, 0));
     menu->popup(frameGeometry().topLeft() + inWindow + QPoint(5, button->height() + 22));
 }
 
-void TfrmJDMain::buildToolBars()
+void MainWindow::buildToolBars()
 {
     QToolBar *first = addToolBar(QStringLiteral("借贷"));
     first->setMovable(false);
@@ -175,25 +175,25 @@ void TfrmJDMain::buildToolBars()
     maintenanceButton->setEnabled(false);
     second->addWidget(maintenanceButton);
     second->addAction(QStringLiteral("在线升级"))->setEnabled(false);
-    connect(second->addAction(QStringLiteral("向导")), &QAction::triggered, this, &TfrmJDMain::showGuide);
+    connect(second->addAction(QStringLiteral("向导")), &QAction::triggered, this, &MainWindow::showGuide);
     auto *help = new QMenu(this);
     connect(help->addAction(QStringLiteral("动画教程")), &QAction::triggered, this,
             [this] { m_opener.openFile(m_startup.values().programPath + QStringLiteral("Help")); });
     help->addSeparator();
     connect(help->addAction(QStringLiteral("计算器")), &QAction::triggered, this, [] { startCalculator(); });
     connect(help->addAction(QStringLiteral("关于..")), &QAction::triggered, this, [this] {
-        ShowAbout(this, m_startup.values(), m_startup.database(), m_opener);
+        showAbout(this, m_startup.values(), m_startup.database(), m_opener);
     });
     second->addWidget(menuButton(QStringLiteral("帮助"), help));
     connect(second->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
 }
 
-int TfrmJDMain::currentPage() const
+int MainWindow::currentPage() const
 {
     return m_pages->currentIndex();
 }
 
-void TfrmJDMain::showPage(int index)
+void MainWindow::showPage(int index)
 {
     m_pages->setCurrentIndex(index);
     for (QAction *action : m_pageGroup->actions())
@@ -201,22 +201,22 @@ void TfrmJDMain::showPage(int index)
             action->setChecked(true);
 }
 
-void TfrmJDMain::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstActivation)
-        QTimer::singleShot(0, this, &TfrmJDMain::firstActivation);
+        QTimer::singleShot(0, this, &MainWindow::firstActivation);
 }
 
 // Without a window manager the window is never activated; its first showing counts then.
-void TfrmJDMain::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (m_firstActivation)
-        QTimer::singleShot(0, this, &TfrmJDMain::firstActivation);
+        QTimer::singleShot(0, this, &MainWindow::firstActivation);
 }
 
-void TfrmJDMain::firstActivation()
+void MainWindow::firstActivation()
 {
     if (!m_firstActivation)
         return;
@@ -234,7 +234,7 @@ void TfrmJDMain::firstActivation()
 }
 
 // Only the marker's existence matters; it holds the loan list's column definitions.
-void TfrmJDMain::writeFirstRunMarker()
+void MainWindow::writeFirstRunMarker()
 {
     QFile marker(m_startup.values().programPath + QStringLiteral("NotFirst.txt"));
     if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -244,22 +244,22 @@ void TfrmJDMain::writeFirstRunMarker()
         out << column.field << '\t' << column.title << '\t' << column.width << "\r\n";
 }
 
-void TfrmJDMain::showGuide()
+void MainWindow::showGuide()
 {
     if (m_showGuide) {
         m_showGuide();
         return;
     }
     const QString &programPath = m_startup.values().programPath;
-    ShowGuide(this, programPath, guideActionPerformer(programPath, m_prompter, m_opener));
+    lend::showGuide(this, programPath, guideActionPerformer(programPath, m_prompter, m_opener));
 }
 
-bool TfrmJDMain::isOverdueTimerActive() const
+bool MainWindow::isOverdueTimerActive() const
 {
     return m_overdueTimer->isActive();
 }
 
-void TfrmJDMain::overdueTimerTick()
+void MainWindow::overdueTimerTick()
 {
     Database *db = m_startup.database();
     if (m_startup.values().overdueCalcOn == 0 || !db)
@@ -284,14 +284,14 @@ void TfrmJDMain::overdueTimerTick()
     setWindowTitle(OverdueInterestRun::finishedCaption());
 }
 
-void TfrmJDMain::addTrayIcon()
+void MainWindow::addTrayIcon()
 {
     if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
     m_tray = new QSystemTrayIcon(windowIcon(), this);
     m_tray->setToolTip(QStringLiteral("禾川民间借贷管理软件"));
     auto *menu = new QMenu(this);
-    connect(menu->addAction(QStringLiteral("显示/隐藏(&H)")), &QAction::triggered, this, &TfrmJDMain::toggleShown);
+    connect(menu->addAction(QStringLiteral("显示/隐藏(&H)")), &QAction::triggered, this, &MainWindow::toggleShown);
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("退出 禾川借贷管理")), &QAction::triggered, this, &QWidget::close);
     m_tray->setContextMenu(menu);
@@ -302,7 +302,7 @@ void TfrmJDMain::addTrayIcon()
     m_tray->show();
 }
 
-void TfrmJDMain::toggleShown()
+void MainWindow::toggleShown()
 {
     if (m_windowHidden) {
         const QRect screen = this->screen()->geometry();
@@ -316,12 +316,12 @@ void TfrmJDMain::toggleShown()
     m_windowHidden = !m_windowHidden;
 }
 
-void TfrmJDMain::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_tray)
         m_tray->hide();
-    SaveGridLayout(*m_loanPage->grid(), layoutPath(2));
-    SaveGridLayout(*m_financingPage->grid(), layoutPath(3));
+    saveGridLayout(*m_loanPage->grid(), layoutPath(2));
+    saveGridLayout(*m_financingPage->grid(), layoutPath(3));
     event->accept();
     QApplication::quit();
 }

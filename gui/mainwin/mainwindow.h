@@ -1,4 +1,4 @@
-// The main window (TfrmJDMain): a two-row toolbar whose first six buttons switch the pages,
+// The main window (MainWindow): a two-row toolbar whose first six buttons switch the pages,
 // the loan and financing list pages, the notification-area icon, and the overdue-interest
 // timer. Buttons whose windows are not part of the program yet are shown disabled.
 #pragma once
@@ -23,13 +23,13 @@ class LoanListPage;
 class Prompter;
 class Startup;
 
-class TfrmJDMain : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    TfrmJDMain(Startup &startup, Prompter &prompter, DesktopOpener &opener, const Clock &clock,
+    MainWindow(Startup &startup, Prompter &prompter, DesktopOpener &opener, const Clock &clock,
                QWidget *parent = nullptr);
-    ~TfrmJDMain() override;
+    ~MainWindow() override;
 
     LoanListPage *loanPage() const { return m_loanPage; }
     FinancingListPage *financingPage() const { return m_financingPage; }
@@ -44,7 +44,7 @@ public:
     // "显示/隐藏(&H)" of the tray icon.
     void toggleShown();
     bool isOverdueTimerActive() const;
-    // ShowGuide, opened by "向导" and on the first start; tests put a recorder in its place.
+    // showGuide, opened by "向导" and on the first start; tests put a recorder in its place.
     void setGuideShower(std::function<void()> showGuide) { m_showGuide = std::move(showGuide); }
     void showGuide();
 

@@ -49,7 +49,7 @@ Startup::Outcome Startup::loadParameters()
     if (!m_database)
         return Outcome::Run;
     ParameterStore parameters(*m_database);
-    if (!LoadRegPara(parameters, m_values))
+    if (!loadRuntimeValues(parameters, m_values))
         return Outcome::Run;
     return passwordAccepted(m_values, m_prompter, QStringLiteral("请输入登陆密码："))
                ? Outcome::Run

@@ -1,6 +1,6 @@
 #include "gui/services/qtprompter.h"
 
-#include "gui/settings/passwordinput.h"
+#include "gui/settings/passworddialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -37,7 +37,7 @@ bool QtPrompter::question(const QString &text)
 
 QString QtPrompter::password(const QString &caption, const QString &prompt)
 {
-    return TfrmPassInput::PasswordPrompt(caption, prompt, m_parent);
+    return PasswordDialog::askPassword(caption, prompt, m_parent);
 }
 
 QString QtPrompter::input(const QString &caption, const QString &prompt, const QString &initial)

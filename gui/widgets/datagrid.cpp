@@ -264,7 +264,7 @@ void DataGrid::updateFooterVisibility()
     m_footer->setVisible(m_model->hasFooter());
 }
 
-void SetupGrid(DataGrid &grid)
+void setupGrid(DataGrid &grid)
 {
     grid.setFilterRowVisible(true);
     grid.setRowsResizable(true);

@@ -9,14 +9,14 @@
 //                      .footer = GridFooter::count("0条")},
 //                     {.field = "PayTotal", .title = "最近应还|应归还", .displayFormat = "0.00",
 //                      .footer = GridFooter::sum("0.00")}});
-//   SetupGrid(*grid);                               // filter row, row sizing
+//   setupGrid(*grid);                               // filter row, row sizing
 //   grid->setSortToggle(&SortToggle::shared());     // title clicks sort (SortAscending)
 //   grid->setHint("鼠标双击编辑/查看合同资料");
 //   grid->setRows(rowsFromQuery);                   // the list is open
 //   connect(grid, &DataGrid::rowDoubleClicked, ...); // a RowSet row number
 //
-// Widths survive in DB/DBGridEhN.txt (gridlayoutfile.h); ExportGridToExcel (gridexport.h)
-// and PreviewGrid (gui/printing/gridpreview.h) take a grid as it stands.
+// Widths survive in DB/DBGridEhN.txt (gridlayoutfile.h); exportGridToExcel (gridexport.h)
+// and previewGrid (gui/printing/gridpreviewdialog.h) take a grid as it stands.
 #pragma once
 
 #include "gui/widgets/gridcolumn.h"
@@ -110,8 +110,8 @@ private:
     bool m_applyingRowHeight = false;
 };
 
-// SetupGrid: the standard preparation of a list grid: local sorting, the filter row in the
+// setupGrid: the standard preparation of a list grid: local sorting, the filter row in the
 // titles, row sizing by the user.
-void SetupGrid(DataGrid &grid);
+void setupGrid(DataGrid &grid);
 
 } // namespace lend

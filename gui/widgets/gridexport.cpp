@@ -190,7 +190,7 @@ void writeGridWorkbook(const QString &path, const QString &title, const GridMode
     book.close();
 }
 
-void ExportGridToExcel(const QString &title, DataGrid &grid, Prompter &prompter,
+void exportGridToExcel(const QString &title, DataGrid &grid, Prompter &prompter,
                        DesktopOpener &opener)
 {
     if (!grid.isQueried()) {

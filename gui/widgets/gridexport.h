@@ -30,10 +30,10 @@ public:
 void writeGridWorkbook(const QString &path, const QString &title, const GridModel &model,
                        const std::function<bool(int rowsDone)> &progress = {});
 
-// ExportGridToExcel: for a list that was never queried shows "查询过程没有执行，没有数据库可以发
+// exportGridToExcel: for a list that was never queried shows "查询过程没有执行，没有数据库可以发
 // 送！"; otherwise writes the workbook into the temporary folder, with a progress window on
 // long lists, and opens it. The title is the calling window's caption.
-void ExportGridToExcel(const QString &title, DataGrid &grid, Prompter &prompter,
+void exportGridToExcel(const QString &title, DataGrid &grid, Prompter &prompter,
                        DesktopOpener &opener);
 
 } // namespace lend

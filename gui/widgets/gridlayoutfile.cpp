@@ -32,7 +32,7 @@ QString gridLayoutPath(const QString &programPath, int number)
     return existingSpelling(programPath + QStringLiteral("DB/DBGridEh%1.txt").arg(number));
 }
 
-void SaveGridLayout(const DataGrid &grid, const QString &path)
+void saveGridLayout(const DataGrid &grid, const QString &path)
 {
     QStringList lines;
     for (int c = 0; c < grid.columns().size(); ++c)
@@ -44,7 +44,7 @@ void SaveGridLayout(const DataGrid &grid, const QString &path)
     }
 }
 
-void LoadGridLayout(DataGrid &grid, const QString &path)
+void loadGridLayout(DataGrid &grid, const QString &path)
 {
     const QString file = existingSpelling(path);
     if (!QFileInfo::exists(file))

@@ -14,13 +14,13 @@ class DataGrid;
 // is the one meant: the names denote the same file.
 QString gridLayoutPath(const QString &programPath, int number);
 
-// SaveGridLayout: writes every column's line, replacing the file. A failure to write is
+// saveGridLayout: writes every column's line, replacing the file. A failure to write is
 // ignored: the layout is a convenience, and closing the window must not stop for it.
-void SaveGridLayout(const DataGrid &grid, const QString &path);
+void saveGridLayout(const DataGrid &grid, const QString &path);
 
-// LoadGridLayout: applies the widths line by line. A missing or unreadable file changes
+// loadGridLayout: applies the widths line by line. A missing or unreadable file changes
 // nothing; the first bad line (an unknown field, no tab, a width that is not a whole number
 // of pixels) ends the restore silently and the widths set before it stay.
-void LoadGridLayout(DataGrid &grid, const QString &path);
+void loadGridLayout(DataGrid &grid, const QString &path);
 
 } // namespace lend

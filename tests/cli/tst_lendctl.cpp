@@ -297,14 +297,14 @@ private slots:
             << "400";
         QTest::newRow("nine days of a ten-day rate by the day")
             << "--rate-type 10days --principal 10000 --from 2011-01-01 --to 2011-01-10 --rate 1"
-            << shortestText(GetLX(4, 10000, d("2011-01-01"), d("2011-01-10"), 1));
+            << shortestText(loanInterest(RateType::TenDays, 10000, d("2011-01-01"), d("2011-01-10"), 1));
         QTest::newRow("tiered: 80,000 of 150,000 counts as 100,000")
             << "--rate-type month --principal 80000 --from 2011-01-01 --to 2011-01-31 --rate 1 "
                "--tiered --loan-amount 150000"
             << "1000";
         QTest::newRow("20 days by the day, unrounded")
             << "--rate-type month --principal 10000 --from 2011-01-01 --to 2011-01-21 --rate 2"
-            << shortestText(GetLX(1, 10000, d("2011-01-01"), d("2011-01-21"), 2));
+            << shortestText(loanInterest(RateType::Month, 10000, d("2011-01-01"), d("2011-01-21"), 2));
     }
     void interest()
     {

@@ -86,11 +86,11 @@ struct LoanTerms
 // overdue, OBrien's one falls on 20 May, the others in June and July. Li Si has no loan.
 // Zhang's loan was entered in January, the others today; D005 is marked settled.
 const QList<LoanTerms> kLoans{
-    {"D001", "张三", LoanPlan::Button1, 3000, "2024-01-15", "2024-04-15", 1, 1},
-    {"D002", "O'Brien", LoanPlan::Button6, 10000, "2024-05-01", "2024-06-01", 1, 1},
-    {"D003", "OBrien", LoanPlan::Button6, 5000, "2024-04-01", "2024-05-20", 0, 0.05},
-    {"D004", "A%B", LoanPlan::Button6, 1000, "2024-05-01", "2024-06-15", 0, 0.05},
-    {"D005", "AxB", LoanPlan::Button6, 1000, "2024-05-01", "2024-07-01", 1, 1},
+    {"D001", "张三", LoanPlan::EqualPrincipal, 3000, "2024-01-15", "2024-04-15", 1, 1},
+    {"D002", "O'Brien", LoanPlan::LumpSum, 10000, "2024-05-01", "2024-06-01", 1, 1},
+    {"D003", "OBrien", LoanPlan::LumpSum, 5000, "2024-04-01", "2024-05-20", 0, 0.05},
+    {"D004", "A%B", LoanPlan::LumpSum, 1000, "2024-05-01", "2024-06-15", 0, 0.05},
+    {"D005", "AxB", LoanPlan::LumpSum, 1000, "2024-05-01", "2024-07-01", 1, 1},
 };
 
 const QList<QPair<QString, QString>> kCustomers{
@@ -179,14 +179,14 @@ class TestLendctlLists : public QObject
             LoanRecord loan = store.newRecord();
             loan.header.billId = terms.billId;
             loan.header.clientId = ids.value(terms.customer);
-            loan.header.jdStart = *DateTime::parseIso(QString::fromLatin1(terms.start));
-            loan.header.jdEnd = *DateTime::parseIso(QString::fromLatin1(terms.end));
-            loan.header.total = terms.amount;
-            loan.header.llType = terms.rateType;
-            loan.header.llRate = terms.rate;
-            loan.header.jdEnd = applyLoanPlan(terms.plan, loan.header.terms(), loan.schedule);
+            loan.header.startDate = *DateTime::parseIso(QString::fromLatin1(terms.start));
+            loan.header.endDate = *DateTime::parseIso(QString::fromLatin1(terms.end));
+            loan.header.amount = terms.amount;
+            loan.header.rateType = rateTypeFromCode(terms.rateType);
+            loan.header.rate = terms.rate;
+            loan.header.endDate = applyLoanPlan(terms.plan, loan.header.terms(), loan.schedule);
             for (const AgreementLine &line : loan.schedule.lines())
-                loan.header.yingHTotal += line.payTotal;
+                loan.header.totalDue += line.amountDue;
             store.save(loan);
         }
         db.execScript(QStringLiteral(
@@ -204,12 +204,12 @@ class TestLendctlLists : public QObject
             FinancingRecord record = financings.newRecord();
             record.header.billId = terms.billId;
             record.header.clientId = db.lastInsertId();
-            record.header.rzStart = DateTime(*Date::fromYmd(2024, 1, 1));
-            record.header.rzEnd = DateTime(*Date::fromYmd(2024, 7, 1));
-            record.header.total = terms.amount;
-            record.header.llType = 1;
-            record.header.llRate = 0.8;
-            record.header.rzEnd = applyFinancingPlan(FinancingPlan::Button6,
+            record.header.startDate = DateTime(*Date::fromYmd(2024, 1, 1));
+            record.header.endDate = DateTime(*Date::fromYmd(2024, 7, 1));
+            record.header.amount = terms.amount;
+            record.header.rateType = RateType::Month;
+            record.header.rate = 0.8;
+            record.header.endDate = applyFinancingPlan(FinancingPlan::LumpSum,
                                                      record.header.terms(), record.schedule);
             financings.save(record);
         }

@@ -52,14 +52,14 @@ public:
     // A loan instalment with its agreed date as stored, amount due, state (GHStu) and overdue
     // interest (NULL when not given).
     qint64 addLine(qint64 loanId, const QString &billId, const QString &agreedDate,
-                   double payTotal, int state = 0, std::optional<double> overdueInterest = {})
+                   double amountDue, int state = 0, std::optional<double> overdueInterest = {})
     {
         db().prepare(QStringLiteral("INSERT INTO TDKYDDetail (MainID, BillID, YDDate, PayTotal, "
                                     "GHStu, YCGHLX, GHTotal) VALUES (?, ?, ?, ?, ?, ?, 0)"))
             .bind(1, loanId)
             .bind(2, billId)
             .bind(3, agreedDate)
-            .bind(4, payTotal)
+            .bind(4, amountDue)
             .bind(5, state)
             .bind(6, overdueInterest)
             .exec();
@@ -67,14 +67,14 @@ public:
     }
 
     // Sets the principal and interest due and repaid of a line.
-    void setLineAmounts(qint64 lineId, double payBJ, double ghBJ, double payLX, double ghLX)
+    void setLineAmounts(qint64 lineId, double principalDue, double principalRepaid, double interestDue, double interestRepaid)
     {
         db().prepare(QStringLiteral(
                          "UPDATE TDKYDDetail SET PayBJ = ?, GHBJ = ?, PayLX = ?, GHLX = ? WHERE ID = ?"))
-            .bind(1, payBJ)
-            .bind(2, ghBJ)
-            .bind(3, payLX)
-            .bind(4, ghLX)
+            .bind(1, principalDue)
+            .bind(2, principalRepaid)
+            .bind(3, interestDue)
+            .bind(4, interestRepaid)
             .bind(5, lineId)
             .exec();
     }

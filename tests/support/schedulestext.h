@@ -11,9 +11,9 @@ namespace lend::test {
 inline QString lineText(const AgreementLine &line)
 {
     return QStringLiteral("%1 %2 %3 %4 %5 %6")
-        .arg(line.sortIdx)
-        .arg(line.ydDate.date().toIso(), formatAmount(line.bjLift), formatAmount(line.payBJ),
-             formatAmount(line.payLX), formatAmount(line.payTotal));
+        .arg(line.instalment)
+        .arg(line.dueDate.date().toIso(), formatAmount(line.principalBefore), formatAmount(line.principalDue),
+             formatAmount(line.interestDue), formatAmount(line.amountDue));
 }
 
 inline QStringList scheduleText(const Schedule &schedule)
@@ -24,20 +24,20 @@ inline QStringList scheduleText(const Schedule &schedule)
     return text;
 }
 
-inline AgreementLine storedLine(qint64 id, int sortIdx, Date date, double bjLift, double payBJ,
-                                double payLX, int state)
+inline AgreementLine storedLine(qint64 id, int instalment, Date date, double principalBefore, double principalDue,
+                                double interestDue, RepaymentState state)
 {
     AgreementLine line;
     line.id = id;
-    line.sortIdx = sortIdx;
-    line.ydDate = DateTime(date);
-    line.bjLift = bjLift;
-    line.payBJ = payBJ;
-    line.payLX = payLX;
-    line.payTotal = payBJ + payLX;
-    line.ghStu = state;
-    if (state == Repaid)
-        line.ghTotal = line.payTotal;
+    line.instalment = instalment;
+    line.dueDate = DateTime(date);
+    line.principalBefore = principalBefore;
+    line.principalDue = principalDue;
+    line.interestDue = interestDue;
+    line.amountDue = principalDue + interestDue;
+    line.state = state;
+    if (state == RepaymentState::Repaid)
+        line.amountRepaid = line.amountDue;
     return line;
 }
 

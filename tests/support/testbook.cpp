@@ -36,7 +36,7 @@ qint64 insert(Database &db, const char *sql, const QVariantList &values)
 
 QString codeOf(const QString &code, const QString &name)
 {
-    return code.isEmpty() ? PinyinInitials(name) : code;
+    return code.isEmpty() ? pinyinInitials(name) : code;
 }
 
 } // namespace
@@ -71,9 +71,9 @@ qint64 TestBook::add(const Loan &l)
         "INSERT INTO TDKMain (BillID, ClientID, OcrDate, JDStart, JDEnd, Total, LLType, LLRate, "
         "JDStyle, SalerID, YWJB, YingHTotal, YiHTotal, FinStu, ML, MLFin, FDJX, SZStu, UseFor, "
         "desp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, -1, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)",
-        {l.billId, l.client, dateValue(l.ocrDate), dateValue(l.jdStart), dateValue(l.jdEnd),
-         l.total, l.llType, l.llRate, l.ywjb, l.yingHTotal, l.yiHTotal, l.finStu, l.ml, l.mlFin,
-         optionalValue(l.szStu), l.useFor, l.desp});
+        {l.billId, l.client, dateValue(l.enteredAt), dateValue(l.startDate), dateValue(l.endDate),
+         l.total, l.rateType, l.rate, l.clerk, l.totalDue, l.totalRepaid, l.finishState, l.ml, l.mlFin,
+         optionalValue(l.givenUp), l.purpose, l.remark});
     m_loanBills.insert(id, l.billId);
     return id;
 }
@@ -85,9 +85,9 @@ qint64 TestBook::add(const LoanLine &l)
                   "PayTotal, GHStu, GHTotal, GHBJ, GHLX, NeedGH, YCGHLX, YCGHLXGHStu, "
                   "RecentTZDate, RecentTZDesp) "
                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)",
-                  {l.loan, m_loanBills.value(l.loan), l.sortIdx, dateValue(l.ydDate), l.bjLift,
-                   l.payBJ, l.payLX, l.payBJ + l.payLX, l.ghStu, optionalValue(l.ghTotal),
-                   optionalValue(l.ghBJ), optionalValue(l.ghLX), l.ycghlx, l.ycghlxGHStu,
+                  {l.loan, m_loanBills.value(l.loan), l.instalment, dateValue(l.dueDate), l.principalBefore,
+                   l.principalDue, l.interestDue, l.principalDue + l.interestDue, l.state, optionalValue(l.amountRepaid),
+                   optionalValue(l.principalRepaid), optionalValue(l.interestRepaid), l.lateInterest, l.lateInterestRepaid,
                    dateValue(l.recentTZDate), l.recentTZDesp});
 }
 
@@ -98,8 +98,8 @@ qint64 TestBook::add(const Financing &f)
         "INSERT INTO TRZMain (BillID, ClientID, OcrDate, RZStart, RZEnd, Total, YiHTotal, "
         "LLType, LLRate, RLL, SalerID, Desp, FinStu, YWJB) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, -1, ?, ?, ?)",
-        {f.billId, f.provider, dateValue(f.ocrDate), dateValue(f.rzStart), dateValue(f.rzEnd),
-         f.total, f.yiHTotal, f.llType, f.llRate, f.desp, f.finStu, f.ywjb});
+        {f.billId, f.provider, dateValue(f.enteredAt), dateValue(f.startDate), dateValue(f.endDate),
+         f.total, f.totalRepaid, f.rateType, f.rate, f.remark, f.finishState, f.clerk});
     m_financingBills.insert(id, f.billId);
     return id;
 }
@@ -109,8 +109,8 @@ qint64 TestBook::add(const FinancingLine &l)
     return insert(db(),
                   "INSERT INTO TRZDetail (MainID, BillID, SortIdx, YDDate, BJLift, PayBJ, PayLX, "
                   "PayTotal, GHStu, GHTotal, NeedGH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
-                  {l.financing, m_financingBills.value(l.financing), l.sortIdx, dateValue(l.ydDate),
-                   l.bjLift, l.payBJ, l.payLX, l.payBJ + l.payLX, l.ghStu, l.ghTotal});
+                  {l.financing, m_financingBills.value(l.financing), l.instalment, dateValue(l.dueDate),
+                   l.principalBefore, l.principalDue, l.interestDue, l.principalDue + l.interestDue, l.state, l.amountRepaid});
 }
 
 } // namespace lend::test

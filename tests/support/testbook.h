@@ -38,38 +38,38 @@ struct Loan
 {
     QString billId{};
     qint64 client = 0;
-    QString ocrDate = QStringLiteral("2024-01-01 09:00:00");
-    QString jdStart = QStringLiteral("2024-01-01");
-    QString jdEnd = QStringLiteral("2024-12-31");
+    QString enteredAt = QStringLiteral("2024-01-01 09:00:00");
+    QString startDate = QStringLiteral("2024-01-01");
+    QString endDate = QStringLiteral("2024-12-31");
     double total = 0;
-    int llType = 1;
-    double llRate = 1.5;
-    QString ywjb{};
-    double yingHTotal = 0;
-    double yiHTotal = 0;
-    int finStu = 0;
-    std::optional<int> szStu = 0; // empty as a loan the editor has saved, which never writes it
+    int rateType = 1;
+    double rate = 1.5;
+    QString clerk{};
+    double totalDue = 0;
+    double totalRepaid = 0;
+    int finishState = 0;
+    std::optional<int> givenUp = 0; // empty as a loan the editor has saved, which never writes it
     double ml = 0;
     double mlFin = 0;
-    QString useFor{};
-    QString desp{};
+    QString purpose{};
+    QString remark{};
 };
 
 struct LoanLine
 {
     qint64 loan = 0; // the loan's ID; the bill number is copied from it
-    int sortIdx = 1;
-    QString ydDate{};
-    double payBJ = 0;
-    double payLX = 0;
-    int ghStu = 0;
+    int instalment = 1;
+    QString dueDate{};
+    double principalDue = 0;
+    double interestDue = 0;
+    int state = 0;
     // Repaid amounts; empty as on a line never repaid.
-    std::optional<double> ghTotal{};
-    std::optional<double> ghBJ{};
-    std::optional<double> ghLX{};
-    double bjLift = 0;
-    double ycghlx = 0;
-    int ycghlxGHStu = 0;
+    std::optional<double> amountRepaid{};
+    std::optional<double> principalRepaid{};
+    std::optional<double> interestRepaid{};
+    double principalBefore = 0;
+    double lateInterest = 0;
+    int lateInterestRepaid = 0;
     QString recentTZDate{};
     QString recentTZDesp{};
 };
@@ -78,28 +78,28 @@ struct Financing
 {
     QString billId{};
     qint64 provider = 0;
-    QString ocrDate = QStringLiteral("2024-01-01 09:00:00");
-    QString rzStart = QStringLiteral("2024-01-01");
-    QString rzEnd = QStringLiteral("2024-12-31");
+    QString enteredAt = QStringLiteral("2024-01-01 09:00:00");
+    QString startDate = QStringLiteral("2024-01-01");
+    QString endDate = QStringLiteral("2024-12-31");
     double total = 0;
-    double yiHTotal = 0;
-    int llType = 1;
-    double llRate = 1.0;
-    int finStu = 0;
-    QString ywjb{};
-    QString desp{};
+    double totalRepaid = 0;
+    int rateType = 1;
+    double rate = 1.0;
+    int finishState = 0;
+    QString clerk{};
+    QString remark{};
 };
 
 struct FinancingLine
 {
     qint64 financing = 0; // the record's ID; the bill number is copied from it
-    int sortIdx = 1;
-    QString ydDate{};
-    double payBJ = 0;
-    double payLX = 0;
-    int ghStu = 0;
-    double ghTotal = 0;
-    double bjLift = 0;
+    int instalment = 1;
+    QString dueDate{};
+    double principalDue = 0;
+    double interestDue = 0;
+    int state = 0;
+    double amountRepaid = 0;
+    double principalBefore = 0;
 };
 
 class TestBook

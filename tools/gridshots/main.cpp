@@ -1,7 +1,7 @@
 // Saves pictures of the list grid (two-level titles, filter row, footer), of a printed page
 // and of the print preview window, to look at their drawing without a display:
 // gridshots OUT_FOLDER. Run with QT_QPA_PLATFORM=offscreen.
-#include "gui/printing/gridpreview.h"
+#include "gui/printing/gridpreviewdialog.h"
 #include "gui/printing/gridprintlayout.h"
 #include "gui/printing/gridprintpainter.h"
 #include "gui/services/scriptedprompter.h"
@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
 
     DataGrid grid;
     grid.setColumns(dueListColumns());
-    SetupGrid(grid);
+    setupGrid(grid);
     grid.setSortToggle(&SortToggle::shared());
     grid.setRows(dueListRows(40));
     grid.toggleSortOnTitleClick(grid.findColumnByField("PayTotal"));
@@ -102,7 +102,7 @@ int main(int argc, char *argv[])
     }
 
     ScriptedPrompter prompter;
-    TfrmPreview preview(grid.model(), QStringLiteral("禾川民间借贷管理软件"), true, prompter);
+    GridPreviewDialog preview(grid.model(), QStringLiteral("禾川民间借贷管理软件"), true, prompter);
     preview.setWindowState(Qt::WindowNoState);
     preview.resize(1000, 700);
     preview.show();

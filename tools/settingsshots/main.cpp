@@ -6,8 +6,8 @@
 #include "core/store/parameterstore.h"
 #include "core/store/runtimevalues.h"
 #include "gui/services/recordingdesktopopener.h"
-#include "gui/settings/aboutwindow.h"
-#include "gui/settings/guidewindow.h"
+#include "gui/settings/aboutdialog.h"
+#include "gui/settings/guidedialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     const QString programPath = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + '/';
     const QDir out(QString::fromLocal8Bit(argv[2]));
 
-    TfrmGuide guide(programPath);
+    GuideDialog guide(programPath);
     guide.show();
     if (!guide.grab().save(out.filePath(QStringLiteral("guide.png"))))
         return 1;
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     RunTimeValues values;
     values.programPath = programPath;
     RecordingDesktopOpener opener;
-    TfrmAbout about(values, &database, opener);
+    AboutDialog about(values, &database, opener);
     about.show();
     return about.grab().save(out.filePath(QStringLiteral("about.png"))) ? 0 : 1;
 }

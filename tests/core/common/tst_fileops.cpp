@@ -40,7 +40,7 @@ private slots:
         for (int i = 0; i < content.size(); ++i)
             content[i] = static_cast<char>(i * 7);
         writeBytes(m_dir->filePath("合同.pdf"), content);
-        CopyFileTo(m_dir->filePath("合同.pdf"), m_dir->filePath("copy.pdf"));
+        copyFileTo(m_dir->filePath("合同.pdf"), m_dir->filePath("copy.pdf"));
         QCOMPARE(readBytes(m_dir->filePath("copy.pdf")), content);
     }
 
@@ -48,14 +48,14 @@ private slots:
     {
         writeBytes(m_dir->filePath("new.txt"), "short");
         writeBytes(m_dir->filePath("old.txt"), "a much longer old content");
-        CopyFileTo(m_dir->filePath("new.txt"), m_dir->filePath("old.txt"));
+        copyFileTo(m_dir->filePath("new.txt"), m_dir->filePath("old.txt"));
         QCOMPARE(readBytes(m_dir->filePath("old.txt")), QByteArray("short"));
     }
 
     void copyFileToOntoItselfKeepsContent()
     {
         writeBytes(m_dir->filePath("same.txt"), "content");
-        CopyFileTo(m_dir->filePath("same.txt"), m_dir->filePath("same.txt"));
+        copyFileTo(m_dir->filePath("same.txt"), m_dir->filePath("same.txt"));
         QCOMPARE(readBytes(m_dir->filePath("same.txt")), QByteArray("content"));
     }
 
@@ -65,7 +65,7 @@ private slots:
         const QString target = m_dir->filePath("target.jpg");
         writeBytes(target, "kept");
         try {
-            CopyFileTo(source, target);
+            copyFileTo(source, target);
             QFAIL("no error for a missing source");
         } catch (const FileError &error) {
             QVERIFY2(error.message().contains(source), qPrintable(error.message()));
@@ -78,7 +78,7 @@ private slots:
         writeBytes(m_dir->filePath("a.txt"), "a");
         const QString target = m_dir->filePath("no such folder/a.txt");
         try {
-            CopyFileTo(m_dir->filePath("a.txt"), target);
+            copyFileTo(m_dir->filePath("a.txt"), target);
             QFAIL("no error for a target in a missing folder");
         } catch (const FileError &error) {
             QVERIFY2(error.message().contains(target), qPrintable(error.message()));
@@ -103,7 +103,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, extension);
-        QCOMPARE(ExtensionAfterDots(path), extension);
+        QCOMPARE(lend::extensionAfterDots(path), extension);
     }
 
 private:

@@ -27,7 +27,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, normalized);
-        QCOMPARE(NormalizeNumberText(text), normalized);
+        QCOMPARE(lend::normalizeNumberText(text), normalized);
     }
 
     void padZeros_data()
@@ -48,7 +48,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, width);
         QFETCH(QString, padded);
-        QCOMPARE(PadZeros(text, width), padded);
+        QCOMPARE(lend::padZeros(text, width), padded);
     }
 
     void isSignedDigits_data()
@@ -70,7 +70,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, expected);
-        QCOMPARE(IsSignedDigits(text), expected);
+        QCOMPARE(lend::isSignedDigits(text), expected);
     }
 
     void isMobileNumber_data()
@@ -94,7 +94,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, expected);
-        QCOMPARE(IsMobileNumber(text), expected);
+        QCOMPARE(lend::isMobileNumber(text), expected);
     }
 };
 

@@ -48,7 +48,7 @@ private slots:
     {
         QFETCH(int, code);
         QFETCH(int, letter);
-        QCOMPARE(int(PinyinInitial(code >> 8, code & 0xFF)), letter);
+        QCOMPARE(int(lend::pinyinInitial(code >> 8, code & 0xFF)), letter);
     }
 
     // Every second-level position carries a capital letter or the blank of a code without one.
@@ -56,7 +56,7 @@ private slots:
     {
         for (int lead = 0xD8; lead <= 0xF7; ++lead) {
             for (int trail = 0xA1; trail <= 0xFE; ++trail) {
-                const char letter = PinyinInitial(lead, trail);
+                const char letter = lend::pinyinInitial(lead, trail);
                 QVERIFY2((letter >= 'A' && letter <= 'Z') || letter == ' ',
                          qPrintable(QString::number(lead * 256 + trail, 16)));
             }
@@ -83,7 +83,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, initials);
-        QCOMPARE(PinyinInitials(text), initials);
+        QCOMPARE(lend::pinyinInitials(text), initials);
     }
 
     void pinyinInitialsGbk_data()
@@ -102,7 +102,7 @@ private slots:
     {
         QFETCH(QByteArray, gbk);
         QFETCH(QByteArray, initials);
-        QCOMPARE(PinyinInitialsGbk(gbk), initials);
+        QCOMPARE(lend::pinyinInitialsGbk(gbk), initials);
     }
 };
 

@@ -24,7 +24,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, count);
         QFETCH(QString, hex);
-        QCOMPARE(BytesToHex(bytes, count), hex);
+        QCOMPARE(lend::bytesToHex(bytes, count), hex);
     }
 
     void hexToBytes_data()
@@ -47,7 +47,7 @@ private slots:
     {
         QFETCH(QString, hex);
         QFETCH(QByteArray, bytes);
-        QCOMPARE(HexToBytes(hex), bytes);
+        QCOMPARE(lend::hexToBytes(hex), bytes);
     }
 
     void scrambleText_data()
@@ -64,8 +64,8 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, scrambled);
-        QCOMPARE(ScrambleText(text), scrambled);
-        QCOMPARE(UnscrambleText(scrambled), text);
+        QCOMPARE(lend::scrambleText(text), scrambled);
+        QCOMPARE(unscrambleText(scrambled), text);
     }
 
     void scrambleRoundTrips_data()
@@ -78,16 +78,16 @@ private slots:
     void scrambleRoundTrips()
     {
         QFETCH(QString, text);
-        QCOMPARE(UnscrambleText(ScrambleText(text)), text);
-        QCOMPARE(ScrambleText(UnscrambleText(text)), text);
+        QCOMPARE(unscrambleText(lend::scrambleText(text)), text);
+        QCOMPARE(lend::scrambleText(unscrambleText(text)), text);
     }
 
     void storedPasswordReadsBack()
     {
         const QByteArray password("s3cret!\xD5\xC5");
-        const QString stored = ScrambleText(BytesToHex(password, password.size()));
-        QVERIFY(stored != BytesToHex(password, password.size()));
-        QCOMPARE(HexToBytes(UnscrambleText(stored)), password);
+        const QString stored = lend::scrambleText(lend::bytesToHex(password, password.size()));
+        QVERIFY(stored != lend::bytesToHex(password, password.size()));
+        QCOMPARE(lend::hexToBytes(unscrambleText(stored)), password);
     }
 };
 

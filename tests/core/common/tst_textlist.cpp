@@ -29,12 +29,12 @@ private slots:
         QFETCH(bool, prefix);
         QFETCH(int, index);
         const QStringList list{"张三丰", "张三", "李四", "abc", "ABC", "abc"};
-        QCOMPARE(IndexOfText(list, text, prefix), index);
+        QCOMPARE(lend::indexOfText(list, text, prefix), index);
     }
 
     void indexOfTextInEmptyList()
     {
-        QCOMPARE(IndexOfText({}, QString(), true), -1);
+        QCOMPARE(lend::indexOfText({}, QString(), true), -1);
     }
 
     void countOccurrences_data()
@@ -53,7 +53,7 @@ private slots:
         QFETCH(QString, part);
         QFETCH(QString, text);
         QFETCH(int, count);
-        QCOMPARE(CountOccurrences(part, text), count);
+        QCOMPARE(lend::countOccurrences(part, text), count);
     }
 
     void replaceFirst_data()
@@ -76,7 +76,7 @@ private slots:
         QFETCH(QString, oldPart);
         QFETCH(QString, newPart);
         QFETCH(QString, result);
-        QCOMPARE(ReplaceFirst(text, oldPart, newPart), result);
+        QCOMPARE(lend::replaceFirst(text, oldPart, newPart), result);
     }
 };
 

@@ -24,7 +24,7 @@ private slots:
     {
         QFETCH(QDate, date);
         QFETCH(int, index);
-        QCOMPARE(WeekdayIndex(*Date::fromYmd(date.year(), date.month(), date.day())), index);
+        QCOMPARE(lend::weekdayIndex(*Date::fromYmd(date.year(), date.month(), date.day())), index);
     }
 
     // Every day over four centuries agrees with Qt's calendar (Monday 1 ... Sunday 7).
@@ -32,7 +32,7 @@ private slots:
     {
         for (QDate day(1800, 1, 1); day.year() < 2200; day = day.addDays(1)) {
             const Date date = *Date::fromYmd(day.year(), day.month(), day.day());
-            QCOMPARE(WeekdayIndex(date), day.dayOfWeek() - 1);
+            QCOMPARE(lend::weekdayIndex(date), day.dayOfWeek() - 1);
         }
     }
 };

@@ -12,16 +12,16 @@ namespace {
 // 100,000 at 1.5 % a month from 2011-03-10, interest monthly; three interest lines repaid.
 PlanTerms loanTerms()
 {
-    return {d("2011-03-10"), d("2011-09-10"), 100000, 1, 1.5, false};
+    return {d("2011-03-10"), d("2011-09-10"), 100000, RateType::Month, 1.5, false};
 }
 
 Schedule interestOnlyRepaidToJune()
 {
-    return Schedule({storedLine(1, 1, d("2011-04-10"), 100000, 0, 1500, Repaid),
-                     storedLine(2, 2, d("2011-05-10"), 100000, 0, 1500, Repaid),
-                     storedLine(3, 3, d("2011-06-10"), 100000, 0, 1500, Repaid),
-                     storedLine(4, 4, d("2011-07-10"), 100000, 0, 1500, NotRepaid),
-                     storedLine(5, 5, d("2011-08-10"), 100000, 100000, 1500, NotRepaid)});
+    return Schedule({storedLine(1, 1, d("2011-04-10"), 100000, 0, 1500, RepaymentState::Repaid),
+                     storedLine(2, 2, d("2011-05-10"), 100000, 0, 1500, RepaymentState::Repaid),
+                     storedLine(3, 3, d("2011-06-10"), 100000, 0, 1500, RepaymentState::Repaid),
+                     storedLine(4, 4, d("2011-07-10"), 100000, 0, 1500, RepaymentState::NotRepaid),
+                     storedLine(5, 5, d("2011-08-10"), 100000, 100000, 1500, RepaymentState::NotRepaid)});
 }
 
 const DateTime kNow(d("2011-07-25"), 10 * 3600 + 30 * 60);
@@ -58,14 +58,14 @@ private slots:
         QVERIFY(!earlyAmountRefusal(s, amount));
         QCOMPARE(settleEarly(schedule, s, amount), paidOff);
         const AgreementLine &line = schedule.last();
-        QCOMPARE(line.sortIdx, 4);
-        QCOMPARE(line.ydDate, kNow); // dated with the time of day
-        QCOMPARE(line.payLX, 3000.0);
-        QCOMPARE(line.payBJ, principalPaid);
-        QCOMPARE(line.payTotal, amount);
-        QCOMPARE(line.ghStu, int(Repaid));
-        QCOMPARE(line.ghBJ, std::optional<double>(principalPaid));
-        QCOMPARE(line.ghLX, std::optional<double>(3000));
+        QCOMPARE(line.instalment, 4);
+        QCOMPARE(line.dueDate, kNow); // dated with the time of day
+        QCOMPARE(line.interestDue, 3000.0);
+        QCOMPARE(line.principalDue, principalPaid);
+        QCOMPARE(line.amountDue, amount);
+        QCOMPARE(line.state, RepaymentState::Repaid);
+        QCOMPARE(line.principalRepaid, std::optional<double>(principalPaid));
+        QCOMPARE(line.interestRepaid, std::optional<double>(3000));
     }
 
     void amountBelowInterestIsRefused()
@@ -81,7 +81,7 @@ private slots:
     void lateInterestStopsTheRemoval()
     {
         Schedule schedule = interestOnlyRepaidToJune();
-        schedule.at(3).ycghlx = 22.5;
+        schedule.at(3).lateInterest = 22.5;
         const EarlySettlement s = beginEarlyRepayment(LedgerKind::Loan, loanTerms(), schedule, kNow);
         QCOMPARE(schedule.count(), 4);
         QCOMPARE(s.previous, d("2011-07-10"));
@@ -90,8 +90,8 @@ private slots:
 
     void interestPaidInAdvanceIsDeducted()
     {
-        Schedule schedule({storedLine(1, 1, d("2011-03-10"), 100000, 0, 1500, Repaid),
-                           storedLine(2, 2, d("2011-04-10"), 100000, 0, 1500, NotRepaid)});
+        Schedule schedule({storedLine(1, 1, d("2011-03-10"), 100000, 0, 1500, RepaymentState::Repaid),
+                           storedLine(2, 2, d("2011-04-10"), 100000, 0, 1500, RepaymentState::NotRepaid)});
         const EarlySettlement s = beginEarlyRepayment(LedgerKind::Loan, loanTerms(), schedule, DateTime(d("2011-04-25")));
         QCOMPARE(s.advance, 1500.0);
         QCOMPARE(s.interest, 3000.0 - 1500.0); // 46 days from the start: 2 months less the advance
@@ -117,32 +117,32 @@ private slots:
         QFETCH(double, most);
         Schedule schedule = interestOnlyRepaidToJune();
         AgreementLine &partly = schedule.at(3);
-        partly.payLX = 3500;
-        partly.payTotal = 3500;
-        partly.ghStu = PartlyRepaid;
-        partly.ghLX = receivedInterest;
-        partly.ghBJ = receivedPrincipal;
-        partly.ghTotal = receivedInterest + receivedPrincipal;
+        partly.interestDue = 3500;
+        partly.amountDue = 3500;
+        partly.state = RepaymentState::PartlyRepaid;
+        partly.interestRepaid = receivedInterest;
+        partly.principalRepaid = receivedPrincipal;
+        partly.amountRepaid = receivedInterest + receivedPrincipal;
         const EarlySettlement s = beginEarlyRepayment(LedgerKind::Loan, loanTerms(), schedule, kNow);
         QCOMPARE(s.minimumAmount(), least);
         QCOMPARE(s.maximumAmount(), most);
         QVERIFY(s.prompt().contains(QStringLiteral("已扣除部分还款")));
         QVERIFY(settleEarly(schedule, s, most));
         const AgreementLine &line = schedule.last();
-        QCOMPARE(line.payTotal, most + receivedInterest + receivedPrincipal); // all money on the books
-        QCOMPARE(line.ghTotal, line.payTotal);
-        QCOMPARE(line.payLX, 3000.0);
-        QCOMPARE(line.payBJ, 100000.0);
+        QCOMPARE(line.amountDue, most + receivedInterest + receivedPrincipal); // all money on the books
+        QCOMPARE(line.amountRepaid, line.amountDue);
+        QCOMPARE(line.interestDue, 3000.0);
+        QCOMPARE(line.principalDue, 100000.0);
         QVERIFY(schedule.carried().isEmpty());
     }
 
     void financingWorkedExample()
     {
-        const PlanTerms terms{d("2013-01-10"), d("2013-04-10"), 100000, 1, 1, false};
-        Schedule schedule({storedLine(1, 1, d("2013-01-10"), 100000, 0, 1000, Repaid),
-                           storedLine(2, 2, d("2013-02-10"), 100000, 0, 1000, Repaid),
-                           storedLine(3, 3, d("2013-03-10"), 100000, 0, 1000, NotRepaid),
-                           storedLine(4, 4, d("2013-04-10"), 100000, 100000, 0, NotRepaid)});
+        const PlanTerms terms{d("2013-01-10"), d("2013-04-10"), 100000, RateType::Month, 1, false};
+        Schedule schedule({storedLine(1, 1, d("2013-01-10"), 100000, 0, 1000, RepaymentState::Repaid),
+                           storedLine(2, 2, d("2013-02-10"), 100000, 0, 1000, RepaymentState::Repaid),
+                           storedLine(3, 3, d("2013-03-10"), 100000, 0, 1000, RepaymentState::NotRepaid),
+                           storedLine(4, 4, d("2013-04-10"), 100000, 100000, 0, RepaymentState::NotRepaid)});
         const EarlySettlement s = beginEarlyRepayment(LedgerKind::Financing, terms, schedule, DateTime(d("2013-03-25")));
         QCOMPARE(schedule.count(), 2);
         QCOMPARE(s.advance, 1000.0);

@@ -11,13 +11,13 @@ namespace {
 
 PlanTerms borrowed(Date start = d("2013-01-10"), int rateType = 1, double rate = 1)
 {
-    return {start, start.addDays(365), 100000, rateType, rate, false};
+    return {start, start.addDays(365), 100000, rateTypeFromCode(rateType), rate, false};
 }
 
 ScheduleParams chosen(int period, int count, Date base)
 {
-    ScheduleParams p = *financingPlanParams(FinancingPlan::Button1, borrowed(base));
-    p.period = period;
+    ScheduleParams p = *financingPlanParams(FinancingPlan::PeriodicInterest, borrowed(base));
+    p.period = rateTypeFromCode(period);
     p.count = count;
     return p;
 }
@@ -32,14 +32,14 @@ private slots:
     {
         QTest::addColumn<int>("plan");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("Button5 interest in advance")
-            << int(FinancingPlan::Button5)
+        QTest::newRow("periodic interest in advance")
+            << int(FinancingPlan::PeriodicInterestAdvance)
             << QStringList{"1 2013-01-10 100000.00 0.00 1000.00 1000.00",
                            "2 2013-02-10 100000.00 0.00 1000.00 1000.00",
                            "3 2013-03-10 100000.00 0.00 1000.00 1000.00",
                            "4 2013-04-10 100000.00 100000.00 0.00 100000.00"};
-        QTest::newRow("Button1 interest after")
-            << int(FinancingPlan::Button1)
+        QTest::newRow("periodic interest after")
+            << int(FinancingPlan::PeriodicInterest)
             << QStringList{"1 2013-02-09 100000.00 0.00 1000.00 1000.00",
                            "2 2013-03-09 100000.00 0.00 1000.00 1000.00",
                            "3 2013-04-09 100000.00 100000.00 1000.00 101000.00"};
@@ -55,37 +55,37 @@ private slots:
 
     void dialogDefaults()
     {
-        const auto p = financingPlanParams(FinancingPlan::Button5, borrowed());
+        const auto p = financingPlanParams(FinancingPlan::PeriodicInterestAdvance, borrowed());
         QCOMPARE(p->count, 12);
-        QCOMPARE(p->period, 1);
+        QCOMPARE(p->period, RateType::Month);
         QCOMPARE(p->style, int(StylePeriodicInterest));
         QCOMPARE(p->wording, Wording::Financing);
         QCOMPARE(scheduleDialogTexts(p->wording).caption, QStringLiteral("融资约定生成参数设置"));
-        QVERIFY(!financingPlanParams(FinancingPlan::Button6, borrowed()));
+        QVERIFY(!financingPlanParams(FinancingPlan::LumpSum, borrowed()));
     }
 
     void monthEndDates()
     {
         Schedule after;
-        applyFinancingPlan(FinancingPlan::Button1, borrowed(d("2013-01-31")), after);
-        QCOMPARE(after.at(0).ydDate.date(), d("2013-03-02"));
-        QCOMPARE(after.at(1).ydDate.date(), d("2013-04-02"));
-        QCOMPARE(after.at(2).ydDate.date(), d("2013-05-02"));
+        applyFinancingPlan(FinancingPlan::PeriodicInterest, borrowed(d("2013-01-31")), after);
+        QCOMPARE(after.at(0).dueDate.date(), d("2013-03-02"));
+        QCOMPARE(after.at(1).dueDate.date(), d("2013-04-02"));
+        QCOMPARE(after.at(2).dueDate.date(), d("2013-05-02"));
         Schedule advance;
-        applyFinancingPlan(FinancingPlan::Button5, borrowed(d("2013-01-31")), advance);
-        QCOMPARE(advance.at(1).ydDate.date(), d("2013-02-28"));
-        QCOMPARE(advance.at(2).ydDate.date(), d("2013-03-28"));
+        applyFinancingPlan(FinancingPlan::PeriodicInterestAdvance, borrowed(d("2013-01-31")), advance);
+        QCOMPARE(advance.at(1).dueDate.date(), d("2013-02-28"));
+        QCOMPARE(advance.at(2).dueDate.date(), d("2013-03-28"));
         QCOMPARE(advance.count(), 13);
     }
 
     void countZero()
     {
-        Schedule after({storedLine(5, 1, d("2013-02-09"), 100000, 100000, 1000, NotRepaid)});
-        applyFinancingPlan(FinancingPlan::Button1, borrowed(), after, chosen(1, 0, d("2013-01-10")));
+        Schedule after({storedLine(5, 1, d("2013-02-09"), 100000, 100000, 1000, RepaymentState::NotRepaid)});
+        applyFinancingPlan(FinancingPlan::PeriodicInterest, borrowed(), after, chosen(1, 0, d("2013-01-10")));
         QVERIFY(after.isEmpty());
         QCOMPARE(after.removedIds(), std::vector<qint64>{5});
         Schedule advance;
-        applyFinancingPlan(FinancingPlan::Button5, borrowed(), advance, chosen(1, 0, d("2013-01-10")));
+        applyFinancingPlan(FinancingPlan::PeriodicInterestAdvance, borrowed(), advance, chosen(1, 0, d("2013-01-10")));
         QCOMPARE(advance.count(), 1);
     }
 
@@ -109,24 +109,24 @@ private slots:
         QFETCH(QString, message);
         PlanTerms terms = borrowed(d("2013-01-10"), rateType);
         terms.end = terms.start.addDays(days);
-        QCOMPARE(financingPlanRefusal(FinancingPlan::Button6, terms).value_or(QString()), message);
-        QVERIFY(!financingPlanRefusal(FinancingPlan::Button1, terms));
+        QCOMPARE(financingPlanRefusal(FinancingPlan::LumpSum, terms).value_or(QString()), message);
+        QVERIFY(!financingPlanRefusal(FinancingPlan::PeriodicInterest, terms));
     }
 
     void lumpSumWithoutTiers()
     {
         Schedule schedule;
         PlanTerms terms = borrowed(d("2013-01-10"), 3, 12);
-        applyFinancingPlan(FinancingPlan::Button6, terms, schedule);
+        applyFinancingPlan(FinancingPlan::LumpSum, terms, schedule);
         QCOMPARE(scheduleText(schedule),
                  QStringList{"1 2014-01-10 100000.00 100000.00 12000.00 112000.00"});
     }
 
     void confirmedLinesKeepPrincipalAndRestartNumbering()
     {
-        Schedule schedule({storedLine(1, 1, d("2013-02-09"), 100000, 40000, 1000, Repaid),
-                           storedLine(2, 2, d("2013-03-09"), 60000, 0, 600, NotRepaid)});
-        applyFinancingPlan(FinancingPlan::Button1, borrowed(), schedule, chosen(1, 2, d("2013-01-10")));
+        Schedule schedule({storedLine(1, 1, d("2013-02-09"), 100000, 40000, 1000, RepaymentState::Repaid),
+                           storedLine(2, 2, d("2013-03-09"), 60000, 0, 600, RepaymentState::NotRepaid)});
+        applyFinancingPlan(FinancingPlan::PeriodicInterest, borrowed(), schedule, chosen(1, 2, d("2013-01-10")));
         QCOMPARE(scheduleText(schedule).mid(1),
                  (QStringList{"1 2013-02-09 60000.00 0.00 600.00 600.00",
                               "2 2013-03-09 60000.00 60000.00 600.00 60600.00"}));
@@ -136,15 +136,15 @@ private slots:
     {
         // 0.6 per ten days is 1.8 a month and 5.4 a quarter
         Schedule schedule;
-        applyFinancingPlan(FinancingPlan::Button1, borrowed(d("2013-01-10"), 4, 0.6), schedule,
+        applyFinancingPlan(FinancingPlan::PeriodicInterest, borrowed(d("2013-01-10"), 4, 0.6), schedule,
                            chosen(2, 1, d("2013-01-10")));
-        QCOMPARE(schedule.at(0).payLX, 5400.0);
+        QCOMPARE(schedule.at(0).interestDue, 5400.0);
     }
 
     void endDateExtends()
     {
         Schedule schedule;
-        const Date end = applyFinancingPlan(FinancingPlan::Button5, borrowed(), schedule,
+        const Date end = applyFinancingPlan(FinancingPlan::PeriodicInterestAdvance, borrowed(), schedule,
                                             chosen(1, 13, d("2013-01-10")));
         QCOMPARE(end, d("2014-02-10"));
     }

@@ -48,8 +48,8 @@ private slots:
         QFETCH(double, rate);
         QFETCH(double, interest);
         const Date from = d("2011-01-01");
-        QCOMPARE(GetLX(rateType, 10000, from, from.addDays(days), rate), interest);
-        QCOMPARE(GetFinancingLX(rateType, 10000, from, from.addDays(days), rate), interest);
+        QCOMPARE(loanInterest(rateTypeFromCode(rateType), 10000, from, from.addDays(days), rate), interest);
+        QCOMPARE(financingInterest(rateTypeFromCode(rateType), 10000, from, from.addDays(days), rate), interest);
     }
 
     void tierBands_data()
@@ -70,7 +70,7 @@ private slots:
     {
         QFETCH(double, loanAmount);
         QFETCH(double, width);
-        QCOMPARE(TierBandWidth(loanAmount), width);
+        QCOMPARE(tierBandWidth(loanAmount), width);
     }
 
     void tierPrincipal_data()
@@ -92,14 +92,14 @@ private slots:
         QFETCH(double, principal);
         QFETCH(double, loanAmount);
         QFETCH(double, counted);
-        QCOMPARE(TierPrincipal(principal, loanAmount), counted);
+        QCOMPARE(lend::tierPrincipal(principal, loanAmount), counted);
     }
 
     void tieredGetLXUsesBandPrincipal()
     {
         const TierSetting tiers{true, 150000};
-        QCOMPARE(GetLX(1, 80000, d("2011-01-01"), d("2011-02-01"), 1, tiers), 1000.0);
-        QCOMPARE(GetLX(1, 80000, d("2011-01-01"), d("2011-02-01"), 1, {}), 800.0);
+        QCOMPARE(loanInterest(RateType::Month, 80000, d("2011-01-01"), d("2011-02-01"), 1, tiers), 1000.0);
+        QCOMPARE(loanInterest(RateType::Month, 80000, d("2011-01-01"), d("2011-02-01"), 1, {}), 800.0);
     }
 
     void lineDialogCountsFullDateTimes()
@@ -107,17 +107,17 @@ private slots:
         // 30 days less one hour is 29 whole days: still 0.9667 of a month.
         const DateTime from(d("2011-01-01"), 3600);
         const DateTime to(d("2011-01-31"));
-        QCOMPARE(GetLXForLine(1, 10000, from, to, 2, {}).interest, 200.0);
+        QCOMPARE(lineInterest(RateType::Month, 10000, from, to, 2, {}).interest, 200.0);
         // 27 days less a second is 26 whole days: by the day.
         const DateTime late(d("2011-01-01"), 1);
-        QCOMPARE(GetLXForLine(1, 10000, late, DateTime(d("2011-01-28")), 2, {}).interest,
+        QCOMPARE(lineInterest(RateType::Month, 10000, late, DateTime(d("2011-01-28")), 2, {}).interest,
                  2.0 / 30 * 26 / 100 * 10000);
-        QVERIFY(GetLXForLine(1, 10000, from, to, 2, {}).hint.isEmpty());
+        QVERIFY(lineInterest(RateType::Month, 10000, from, to, 2, {}).hint.isEmpty());
     }
 
     void lineDialogHintNamesBothPrincipals()
     {
-        const auto result = GetLXForLine(1, 80000.7, DateTime(d("2011-01-01")),
+        const auto result = lineInterest(RateType::Month, 80000.7, DateTime(d("2011-01-01")),
                                          DateTime(d("2011-02-01")), 1, {true, 150000.9});
         QCOMPARE(result.hint, QStringLiteral("分段计息，依据原始本金：150000 本分段本金：100000"));
         QCOMPARE(result.interest, 1000.0);
@@ -143,7 +143,7 @@ private slots:
         QFETCH(double, rate);
         QFETCH(int, period);
         QFETCH(double, perPeriod);
-        QCOMPARE(ratePerPeriod(rateType, rate, period), perPeriod);
+        QCOMPARE(ratePerPeriod(rateTypeFromCode(rateType), rate, rateTypeFromCode(period)), perPeriod);
     }
 
     void periodTablesDifferForQuarterAndYear()
@@ -151,8 +151,8 @@ private slots:
         const int divisors[] = {1, 30, 90, 360, 10, 15};
         const int proposals[] = {1, 30, 91, 365, 10, 15};
         for (int code = 0; code < 6; ++code) {
-            QCOMPARE(interestDivisor(code), divisors[code]);
-            QCOMPARE(PeriodDays(code), proposals[code]);
+            QCOMPARE(interestDivisor(rateTypeFromCode(code)), divisors[code]);
+            QCOMPARE(periodDays(rateTypeFromCode(code)), proposals[code]);
         }
         QCOMPARE(rateTypeCaptions().join(QLatin1Char(',')), QStringLiteral("日,月,季,年,10日,15日"));
     }

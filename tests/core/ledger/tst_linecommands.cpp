@@ -11,12 +11,12 @@ namespace {
 
 PlanTerms loanTerms(int rateType = 1)
 {
-    return {d("2011-01-15"), d("2011-04-15"), 12000, rateType, 1, false};
+    return {d("2011-01-15"), d("2011-04-15"), 12000, rateTypeFromCode(rateType), 1, false};
 }
 
-Schedule twoLines(int lastState)
+Schedule twoLines(RepaymentState lastState)
 {
-    return Schedule({storedLine(1, 1, d("2011-02-14"), 12000, 4000, 120, Repaid),
+    return Schedule({storedLine(1, 1, d("2011-02-14"), 12000, 4000, 120, RepaymentState::Repaid),
                      storedLine(2, 2, d("2011-03-14"), 8000, 4000, 80, lastState)});
 }
 
@@ -34,7 +34,7 @@ private slots:
         QCOMPARE(empty.input.previousDate.date(), d("2011-01-15"));
         QCOMPARE(empty.input.proposedDate.date(), d("2011-04-16")); // quarter: 91 days
 
-        const LineProposal after = proposeAddLine(LedgerKind::Loan, loanTerms(), twoLines(NotRepaid));
+        const LineProposal after = proposeAddLine(LedgerKind::Loan, loanTerms(), twoLines(RepaymentState::NotRepaid));
         QCOMPARE(after.input.principal, 4000.0);
         QCOMPARE(after.input.previousDate.date(), d("2011-03-14"));
         QCOMPARE(after.input.proposedDate.date(), d("2011-04-13"));
@@ -57,16 +57,16 @@ private slots:
         const int none = -1;
         QTest::newRow("loan, no lines") << int(LedgerKind::Loan) << none << "没有可修改的还贷记录！"
                                         << "没有可删除的还贷记录！";
-        QTest::newRow("loan, last repaid") << int(LedgerKind::Loan) << int(Repaid)
+        QTest::newRow("loan, last repaid") << int(LedgerKind::Loan) << int(RepaymentState::Repaid)
                                            << "没有可修改的还贷记录！已经归还的记录不能删除！"
                                            << "没有可删除的还贷记录！已经归还的记录不能删除！";
-        QTest::newRow("loan, last partly repaid") << int(LedgerKind::Loan) << int(PartlyRepaid)
+        QTest::newRow("loan, last partly repaid") << int(LedgerKind::Loan) << int(RepaymentState::PartlyRepaid)
                                                   << "没有可修改的还贷记录！已经归还的记录不能删除！"
                                                   << "没有可删除的还贷记录！已经归还的记录不能删除！";
-        QTest::newRow("loan, last open") << int(LedgerKind::Loan) << int(NotRepaid) << QString() << QString();
+        QTest::newRow("loan, last open") << int(LedgerKind::Loan) << int(RepaymentState::NotRepaid) << QString() << QString();
         QTest::newRow("financing, no lines") << int(LedgerKind::Financing) << none << "没有可修改的融资记录！"
                                              << "没有可删除的融资记录！";
-        QTest::newRow("financing, last confirmed") << int(LedgerKind::Financing) << int(Repaid)
+        QTest::newRow("financing, last confirmed") << int(LedgerKind::Financing) << int(RepaymentState::Repaid)
                                                    << "没有可修改的融资记录！已经归还的记录不能修改删除！"
                                                    << "没有可删除的融资记录！已经归还的记录不能删除！";
     }
@@ -76,35 +76,35 @@ private slots:
         QFETCH(int, lines);
         QFETCH(QString, editRefusal);
         QFETCH(QString, deleteRefusal);
-        const Schedule schedule = lines < 0 ? Schedule() : twoLines(lines);
+        const Schedule schedule = lines < 0 ? Schedule() : twoLines(static_cast<RepaymentState>(lines));
         QCOMPARE(proposeEditLastLine(LedgerKind(kind), loanTerms(), schedule).refusal.value_or(QString()), editRefusal);
         QCOMPARE(deleteLastLineRefusal(LedgerKind(kind), schedule).value_or(QString()), deleteRefusal);
     }
 
     void editRewritesLastLineAndClearsLateInterest()
     {
-        Schedule schedule = twoLines(NotRepaid);
-        schedule.last().ycghlx = 33;
-        schedule.last().ycghlxGHStu = 1;
+        Schedule schedule = twoLines(RepaymentState::NotRepaid);
+        schedule.last().lateInterest = 33;
+        schedule.last().lateInterestRepaid = 1;
         const LineProposal proposal = proposeEditLastLine(LedgerKind::Loan, loanTerms(), schedule);
         QCOMPARE(proposal.input.principal, 8000.0);
         QCOMPARE(proposal.input.previousDate.date(), d("2011-02-14")); // the line before it
         QCOMPARE(proposal.input.proposedDate.date(), d("2011-03-14"));
         const Date end = editLastLine(schedule, proposal.input, {DateTime(d("2011-05-20")), 90, 8090}, d("2011-04-15"));
         QCOMPARE(lineText(schedule.last()), QStringLiteral("2 2011-05-20 8000.00 8000.00 90.00 8090.00"));
-        QCOMPARE(schedule.last().ycghlx, 0.0);
-        QCOMPARE(schedule.last().ycghlxGHStu, 0);
+        QCOMPARE(schedule.last().lateInterest, 0.0);
+        QCOMPARE(schedule.last().lateInterestRepaid, 0);
         QCOMPARE(schedule.last().id, std::optional<qint64>(2)); // still the saved line
         QCOMPARE(end, d("2011-05-20"));
         // a single line is proposed from the start
-        Schedule single({storedLine(1, 1, d("2011-02-14"), 12000, 12000, 120, NotRepaid)});
+        Schedule single({storedLine(1, 1, d("2011-02-14"), 12000, 12000, 120, RepaymentState::NotRepaid)});
         QCOMPARE(proposeEditLastLine(LedgerKind::Financing, loanTerms(), single).input.previousDate.date(),
                  d("2011-01-15"));
     }
 
     void addAppendsAndDeleteRemovesTheLast()
     {
-        Schedule schedule = twoLines(NotRepaid);
+        Schedule schedule = twoLines(RepaymentState::NotRepaid);
         const LineProposal proposal = proposeAddLine(LedgerKind::Loan, loanTerms(), schedule);
         const Date end = addLine(schedule, proposal.input, {DateTime(d("2011-04-13")), 40, 1040}, d("2011-04-15"));
         QCOMPARE(lineText(schedule.last()), QStringLiteral("3 2011-04-13 4000.00 1000.00 40.00 1040.00"));
@@ -118,7 +118,7 @@ private slots:
     void dialogInterestAndHint()
     {
         LineDialogInput input;
-        input.rateType = 1;
+        input.rateType = RateType::Month;
         input.rate = 1;
         input.principal = 80000;
         input.previousDate = DateTime(d("2011-01-01"));

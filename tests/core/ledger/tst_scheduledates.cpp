@@ -36,7 +36,7 @@ private slots:
         QFETCH(int, period);
         QFETCH(QString, from);
         QFETCH(QString, next);
-        QCOMPARE(GetNextDate(period, *Date::parseIso(from)).toIso(), next);
+        QCOMPARE(nextDueDate(rateTypeFromCode(period), *Date::parseIso(from)).toIso(), next);
     }
 
     void monthEndDriftsOnceFebruaryIsCrossed()
@@ -44,7 +44,7 @@ private slots:
         Date date = d("2011-01-31");
         QStringList dates;
         for (int i = 0; i < 4; ++i) {
-            date = GetNextDate(1, date);
+            date = nextDueDate(RateType::Month, date);
             dates << date.toIso();
         }
         QCOMPARE(dates.join(QLatin1Char(',')),

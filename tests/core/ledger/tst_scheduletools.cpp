@@ -15,11 +15,11 @@ namespace {
 // Repaid, partly repaid (50 of interest received), then two open lines.
 Schedule withPartlyRepaid()
 {
-    AgreementLine partly = storedLine(2, 2, d("2011-03-14"), 8000, 4000, 80, PartlyRepaid);
-    partly.ghTotal = 50;
-    partly.ghLX = 50;
-    return Schedule({storedLine(1, 1, d("2011-02-14"), 12000, 4000, 120, Repaid), partly,
-                     storedLine(3, 3, d("2011-04-14"), 4000, 4000, 40, NotRepaid)});
+    AgreementLine partly = storedLine(2, 2, d("2011-03-14"), 8000, 4000, 80, RepaymentState::PartlyRepaid);
+    partly.amountRepaid = 50;
+    partly.interestRepaid = 50;
+    return Schedule({storedLine(1, 1, d("2011-02-14"), 12000, 4000, 120, RepaymentState::Repaid), partly,
+                     storedLine(3, 3, d("2011-04-14"), 4000, 4000, 40, RepaymentState::NotRepaid)});
 }
 
 } // namespace
@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(adjustInterestRefusal(schedule, 1).value_or(QString()), QStringLiteral("只有未归还的记录才能调整利息！"));
         QVERIFY(!adjustInterestRefusal(schedule, 2));
         lend::adjustInterest(schedule.at(2), 55.5);
-        QCOMPARE(schedule.at(2).payTotal, 4055.5);
+        QCOMPARE(schedule.at(2).amountDue, 4055.5);
     }
 
     void clearingRules_data()
@@ -54,7 +54,7 @@ private slots:
         QFETCH(bool, keepLate);
         QFETCH(int, linesLeft);
         Schedule schedule = withPartlyRepaid();
-        schedule.at(2).ycghlx = lateInterest;
+        schedule.at(2).lateInterest = lateInterest;
         if (keepLate)
             clearOpenLinesKeepingLateInterest(schedule);
         else
@@ -70,13 +70,13 @@ private slots:
         QCOMPARE(schedule.carried().total(), 50.0);
         QCOMPARE(saveRefusal(LedgerKind::Loan, schedule, 1).value_or(QString()),
                  QStringLiteral("还有已收部分还款：50.00 元未计入还贷约定，请先添加约定！"));
-        const PlanTerms terms{d("2011-01-15"), d("2011-04-15"), 12000, 1, 1, false};
+        const PlanTerms terms{d("2011-01-15"), d("2011-04-15"), 12000, RateType::Month, 1, false};
         const LineProposal proposal = proposeAddLine(LedgerKind::Loan, terms, schedule);
         addLine(schedule, proposal.input, {DateTime(d("2011-03-14")), 80, 8080}, terms.end);
         const AgreementLine &line = schedule.last();
-        QCOMPARE(line.ghStu, int(PartlyRepaid));
-        QCOMPARE(line.ghTotal, 50.0);
-        QCOMPARE(line.ghLX, std::optional<double>(50));
+        QCOMPARE(line.state, RepaymentState::PartlyRepaid);
+        QCOMPARE(line.amountRepaid, 50.0);
+        QCOMPARE(line.interestRepaid, std::optional<double>(50));
         QVERIFY(schedule.carried().isEmpty());
         QVERIFY(!saveRefusal(LedgerKind::Loan, schedule, 1));
     }
@@ -84,19 +84,19 @@ private slots:
     void planAfterPartlyRepaidLineKeepsTheMoney()
     {
         Schedule schedule = withPartlyRepaid();
-        schedule.at(1).ghTotal = 4200; // more than the first new line is worth
-        schedule.at(1).ghLX = 80;
-        schedule.at(1).ghBJ = 4120;
-        const PlanTerms terms{d("2011-01-15"), d("2011-04-15"), 12000, 1, 1, false};
-        ScheduleParams p = *loanPlanParams(LoanPlan::Button1, terms, schedule);
+        schedule.at(1).amountRepaid = 4200; // more than the first new line is worth
+        schedule.at(1).interestRepaid = 80;
+        schedule.at(1).principalRepaid = 4120;
+        const PlanTerms terms{d("2011-01-15"), d("2011-04-15"), 12000, RateType::Month, 1, false};
+        ScheduleParams p = *loanPlanParams(LoanPlan::EqualPrincipal, terms, schedule);
         p.count = 2;
-        applyLoanPlan(LoanPlan::Button1, terms, schedule, p);
+        applyLoanPlan(LoanPlan::EqualPrincipal, terms, schedule, p);
         double received = 0;
         for (const AgreementLine &line : schedule.lines())
-            received += line.ghTotal;
+            received += line.amountRepaid;
         QCOMPARE(received, 4120.0 + 4200.0); // the repaid line and everything carried
-        QCOMPARE(schedule.at(1).ghStu, int(Repaid));
-        QCOMPARE(schedule.at(2).ghStu, int(PartlyRepaid));
+        QCOMPARE(schedule.at(1).state, RepaymentState::Repaid);
+        QCOMPARE(schedule.at(2).state, RepaymentState::PartlyRepaid);
     }
 
     void checkYD_data()
@@ -115,9 +115,9 @@ private slots:
         QFETCH(int, kind);
         QFETCH(double, remainder);
         QFETCH(QString, message);
-        const Schedule schedule({storedLine(1, 1, d("2011-02-14"), 1000, 1000 - remainder, 10, NotRepaid)});
-        QCOMPARE(CheckYD(LedgerKind(kind), schedule).value_or(QString()), message);
-        QCOMPARE(CheckYD(LedgerKind(kind), Schedule()).value_or(QString()),
+        const Schedule schedule({storedLine(1, 1, d("2011-02-14"), 1000, 1000 - remainder, 10, RepaymentState::NotRepaid)});
+        QCOMPARE(scheduleRefusal(LedgerKind(kind), schedule).value_or(QString()), message);
+        QCOMPARE(scheduleRefusal(LedgerKind(kind), Schedule()).value_or(QString()),
                  kind == int(LedgerKind::Loan) ? QStringLiteral("请至少指定一条还贷约定！")
                                                : QStringLiteral("请至少指定一条支付约定！"));
     }

@@ -44,15 +44,15 @@ struct Book
     qint64 saveLoan()
     {
         LoanEditor editor(loans, files, clock, prompts);
-        editor.ReadyData(-1, LoanEditor::Mode::Edit);
+        editor.open(-1, LoanEditor::Mode::Edit);
         editor.pickCustomer(t.addCustomer(QStringLiteral("张三"), QStringLiteral("13800138000")));
         LoanHeader &h = editor.record().header;
-        h.jdEnd = DateTime(d("2011-04-15"));
-        h.total = 12000;
-        h.llType = 1;
-        h.llRate = 1;
-        editor.runPlan(LoanPlan::Button1, kDefaults);
-        if (!editor.saveButton(kInFull))
+        h.endDate = DateTime(d("2011-04-15"));
+        h.amount = 12000;
+        h.rateType = RateType::Month;
+        h.rate = 1;
+        editor.runPlan(LoanPlan::EqualPrincipal, kDefaults);
+        if (!editor.confirmOrSave(kInFull))
             qFatal("loan not saved");
         return editor.record().header.id;
     }
@@ -68,18 +68,18 @@ private slots:
     {
         Book b;
         LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
-        QVERIFY(editor.ReadyData(-1, LoanEditor::Mode::Edit));
+        QVERIFY(editor.open(-1, LoanEditor::Mode::Edit));
         QCOMPARE(editor.caption(), QStringLiteral("新增贷款信息"));
         QCOMPARE(editor.record().header.billId, QStringLiteral("D201101150001"));
-        QCOMPARE(editor.record().header.jdEnd.date(), d("2011-02-14"));
-        QVERIFY(!editor.saveButton(kInFull));
+        QCOMPARE(editor.record().header.endDate.date(), d("2011-02-14"));
+        QVERIFY(!editor.confirmOrSave(kInFull));
         QCOMPARE(b.prompts.messages.last(), QStringLiteral("请至少指定一条还贷约定！"));
         const qint64 id = b.saveLoan();
         const auto loaded = b.loans.load(id);
         QCOMPARE(loaded->schedule.count(), 3);
-        QCOMPARE(loaded->header.yingHTotal, 12240.0);
-        QCOMPARE(loaded->header.yiHTotal, 0.0);
-        QCOMPARE(loaded->header.salerId, -1);
+        QCOMPARE(loaded->header.totalDue, 12240.0);
+        QCOMPARE(loaded->header.totalRepaid, 0.0);
+        QCOMPARE(loaded->header.salespersonId, -1);
     }
 
     void saveRefusesWithoutCustomerOrWithUsedBill()
@@ -87,16 +87,16 @@ private slots:
         Book b;
         b.saveLoan();
         LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
-        editor.ReadyData(-1, LoanEditor::Mode::Edit);
+        editor.open(-1, LoanEditor::Mode::Edit);
         QCOMPARE(editor.record().header.billId, QStringLiteral("D201101150002"));
-        editor.record().header.total = 1000;
-        editor.record().header.llType = 0;
-        editor.runPlan(LoanPlan::Button6, kDefaults);
-        QVERIFY(!editor.saveButton(kInFull));
+        editor.record().header.amount = 1000;
+        editor.record().header.rateType = RateType::Day;
+        editor.runPlan(LoanPlan::LumpSum, kDefaults);
+        QVERIFY(!editor.confirmOrSave(kInFull));
         QCOMPARE(b.prompts.messages.last(), QStringLiteral("请指定贷款顾客！"));
         editor.pickCustomer(1);
         editor.record().header.billId = QStringLiteral("D201101150001");
-        QVERIFY(!editor.saveButton(kInFull));
+        QVERIFY(!editor.confirmOrSave(kInFull));
         QCOMPARE(b.prompts.messages.last(), QStringLiteral("您输入的单号已经被使用，请使用其他单号！"));
     }
 
@@ -106,29 +106,29 @@ private slots:
         const qint64 id = b.saveLoan();
         for (int i = 0; i < 2; ++i) {
             LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
-            QVERIFY(editor.ReadyData(id, LoanEditor::Mode::Confirm));
+            QVERIFY(editor.open(id, LoanEditor::Mode::Confirm));
             QCOMPARE(editor.initialRow(), i);
-            QVERIFY(editor.saveButton(kInFull));
+            QVERIFY(editor.confirmOrSave(kInFull));
         }
         LoanEditor last(b.loans, b.files, b.clock, b.prompts);
-        last.ReadyData(id, LoanEditor::Mode::Confirm);
+        last.open(id, LoanEditor::Mode::Confirm);
         QVERIFY(last.headerFrozen());
         b.prompts.answers = {true, false}; // confirm the repayment, but do not finish the loan
-        QVERIFY(!last.saveButton(kInFull));
+        QVERIFY(!last.confirmOrSave(kInFull));
         QCOMPARE(b.prompts.questions.last(),
                  QStringLiteral("所有归还约定均以完成，合同状态变为已归还。\r保存后，本合同将不能再修改，是否继续？"));
         QCOMPARE(b.loans.load(id)->schedule.repaidCount(), 2); // nothing written
-        QVERIFY(last.saveButton(kInFull) == false); // nothing left to confirm in this opening
+        QVERIFY(last.confirmOrSave(kInFull) == false); // nothing left to confirm in this opening
         QCOMPARE(b.prompts.messages.last(), QStringLiteral("没有需要回款确认的还贷约定！"));
 
         LoanEditor again(b.loans, b.files, b.clock, b.prompts);
-        again.ReadyData(id, LoanEditor::Mode::Confirm);
-        QVERIFY(again.saveButton(kInFull));
+        again.open(id, LoanEditor::Mode::Confirm);
+        QVERIFY(again.confirmOrSave(kInFull));
         const auto finished = b.loans.load(id);
-        QCOMPARE(finished->header.finStu, int(Finished));
-        QCOMPARE(finished->header.yiHTotal, 12240.0);
+        QCOMPARE(finished->header.finishState, FinishState::Finished);
+        QCOMPARE(finished->header.totalRepaid, 12240.0);
         LoanEditor readOnly(b.loans, b.files, b.clock, b.prompts);
-        readOnly.ReadyData(id, LoanEditor::Mode::Edit);
+        readOnly.open(id, LoanEditor::Mode::Edit);
         QVERIFY(!readOnly.canSave());
     }
 
@@ -138,15 +138,15 @@ private slots:
         const qint64 id = b.saveLoan();
         for (double amount : {30.0, 500.0}) {
             LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
-            editor.ReadyData(id, LoanEditor::Mode::Confirm);
-            QVERIFY(editor.saveButton(part(amount)));
+            editor.open(id, LoanEditor::Mode::Confirm);
+            QVERIFY(editor.confirmOrSave(part(amount)));
         }
         QCOMPARE(b.prompts.questions.last(), QStringLiteral("你确认部分归还选定约定吗？"));
         const AgreementLine line = b.loans.load(id)->schedule.at(0);
-        QCOMPARE(line.ghStu, int(PartlyRepaid));
-        QCOMPARE(line.ghTotal, 530.0);
-        QCOMPARE(line.ghLX, std::optional<double>(120));
-        QCOMPARE(line.ghBJ, std::optional<double>(410));
+        QCOMPARE(line.state, RepaymentState::PartlyRepaid);
+        QCOMPARE(line.amountRepaid, 530.0);
+        QCOMPARE(line.interestRepaid, std::optional<double>(120));
+        QCOMPARE(line.principalRepaid, std::optional<double>(410));
     }
 
     void earlyRepaymentSavesAndSwitchesToEditMode()
@@ -155,7 +155,7 @@ private slots:
         const qint64 id = b.saveLoan();
         b.clock.set(DateTime(d("2011-02-20"), 15 * 3600));
         LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
-        editor.ReadyData(id, LoanEditor::Mode::Confirm);
+        editor.open(id, LoanEditor::Mode::Confirm);
         QVERIFY(!editor.planPanelVisible());
         QVERIFY(editor.repayEarly(answerDecimal(6120))); // 36 days: one month on 12,000, and 6,000 principal
         QCOMPARE(editor.mode(), LoanEditor::Mode::Edit);
@@ -164,12 +164,12 @@ private slots:
         const auto stored = b.loans.load(id);
         QCOMPARE(stored->schedule.count(), 1);
         QCOMPARE(lineText(stored->schedule.at(0)), QStringLiteral("1 2011-02-20 12000.00 6000.00 120.00 6120.00"));
-        QCOMPARE(stored->header.finStu, int(Open));
+        QCOMPARE(stored->header.finishState, FinishState::Open);
         // the next save is an ordinary one and needs the rest scheduled
-        QVERIFY(!editor.saveButton(kInFull));
+        QVERIFY(!editor.confirmOrSave(kInFull));
         QCOMPARE(b.prompts.messages.last(), QStringLiteral("还有剩余本金：6000.00 元未指定归还约定！"));
-        editor.runPlan(LoanPlan::Button11, [](ScheduleParams p) { p.count = 1; return std::optional(p); });
-        QVERIFY(editor.saveButton(kInFull));
+        editor.runPlan(LoanPlan::PeriodicInterest, [](ScheduleParams p) { p.count = 1; return std::optional(p); });
+        QVERIFY(editor.confirmOrSave(kInFull));
     }
 
     void attachmentCopiesFollowTheSavedRows()
@@ -186,28 +186,28 @@ private slots:
         const QStringList before = db.entryList(QDir::Files);
         {
             LoanEditor cancelled(b.loans, b.files, b.clock, b.prompts);
-            cancelled.ReadyData(id, LoanEditor::Mode::Edit);
+            cancelled.open(id, LoanEditor::Mode::Edit);
             cancelled.addAttachment(file);
             cancelled.addAttachment(file); // same second: a name of its own
             QCOMPARE(cancelled.record().attachments.rows().size(), size_t(2));
-            QCOMPARE(cancelled.record().attachments.rows()[0].exdName, QStringLiteral("jpg"));
+            QCOMPARE(cancelled.record().attachments.rows()[0].extension, QStringLiteral("jpg"));
             QVERIFY(cancelled.record().attachments.rows()[0].fileName != cancelled.record().attachments.rows()[1].fileName);
             QVERIFY(QFile::exists(cancelled.attachmentPath(1)));
             cancelled.close();
         }
         QCOMPARE(db.entryList(QDir::Files), before); // cancelled: copies removed
         LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
-        editor.ReadyData(id, LoanEditor::Mode::Edit);
+        editor.open(id, LoanEditor::Mode::Edit);
         editor.addAttachment(file);
-        QVERIFY(editor.saveButton(kInFull));
+        QVERIFY(editor.confirmOrSave(kInFull));
         const QString kept = editor.attachmentPath(0);
         editor.close();
         QVERIFY(QFile::exists(kept));
         LoanEditor remover(b.loans, b.files, b.clock, b.prompts);
-        remover.ReadyData(id, LoanEditor::Mode::Edit);
+        remover.open(id, LoanEditor::Mode::Edit);
         remover.removeAttachment(0);
         QCOMPARE(b.prompts.questions.last(), QStringLiteral("您确认删除选定的附件吗？"));
-        QVERIFY(remover.saveButton(kInFull));
+        QVERIFY(remover.confirmOrSave(kInFull));
         remover.close();
         QVERIFY(!QFile::exists(kept));
         editor.addAttachment(source.filePath(QStringLiteral("missing.doc")));
@@ -218,52 +218,52 @@ private slots:
     {
         Book b;
         FinancingEditor editor(b.financing, b.files, b.clock, b.prompts);
-        editor.ReadyData(-1, FinancingEditor::Mode::Edit);
+        editor.open(-1, FinancingEditor::Mode::Edit);
         QCOMPARE(editor.record().header.billId, QStringLiteral("R201101150001"));
         editor.pickProvider(b.t.addProvider(QStringLiteral("钱庄")));
         FinancingHeader &h = editor.record().header;
-        h.total = 100000;
-        h.llType = 1;
-        h.llRate = 1;
-        editor.runPlan(FinancingPlan::Button1, [](ScheduleParams p) { p.count = 2; return std::optional(p); });
-        QVERIFY(editor.saveButton());
-        QCOMPARE(editor.record().header.desp, QStringLiteral(" "));
+        h.amount = 100000;
+        h.rateType = RateType::Month;
+        h.rate = 1;
+        editor.runPlan(FinancingPlan::PeriodicInterest, [](ScheduleParams p) { p.count = 2; return std::optional(p); });
+        QVERIFY(editor.confirmOrSave());
+        QCOMPARE(editor.record().header.remark, QStringLiteral(" "));
         const qint64 id = editor.record().header.id;
         for (int i = 0; i < 2; ++i) {
             FinancingEditor confirm(b.financing, b.files, b.clock, b.prompts);
-            confirm.ReadyData(id, FinancingEditor::Mode::Confirm);
+            confirm.open(id, FinancingEditor::Mode::Confirm);
             QCOMPARE(confirm.initialRow(), i);
-            QVERIFY(confirm.saveButton());
+            QVERIFY(confirm.confirmOrSave());
         }
         QCOMPARE(b.prompts.questions.last(),
                  QStringLiteral("所有付息约定均以完成，合同状态变为已归还。\r保存后，本合同将不能再修改，是否继续？"));
         const auto stored = b.financing.load(id);
-        QCOMPARE(stored->header.finStu, int(Finished));
-        QCOMPARE(stored->header.yiHTotal, 100000.0);
+        QCOMPARE(stored->header.finishState, FinishState::Finished);
+        QCOMPARE(stored->header.totalRepaid, 100000.0);
     }
 
     void financingEarlyPaymentNeedsANumber()
     {
         Book b;
         FinancingEditor editor(b.financing, b.files, b.clock, b.prompts);
-        editor.ReadyData(-1, FinancingEditor::Mode::Edit);
+        editor.open(-1, FinancingEditor::Mode::Edit);
         editor.pickProvider(b.t.addProvider(QStringLiteral("钱庄")));
-        editor.record().header.total = 50000;
-        editor.record().header.llType = 0;
-        editor.record().header.llRate = 0.05;
-        editor.runPlan(FinancingPlan::Button6, kDefaults);
-        QVERIFY(editor.saveButton());
+        editor.record().header.amount = 50000;
+        editor.record().header.rateType = RateType::Day;
+        editor.record().header.rate = 0.05;
+        editor.runPlan(FinancingPlan::LumpSum, kDefaults);
+        QVERIFY(editor.confirmOrSave());
         const qint64 id = editor.record().header.id;
         b.clock.set(DateTime(d("2011-01-25"), 3600));
         FinancingEditor early(b.financing, b.files, b.clock, b.prompts);
-        early.ReadyData(id, FinancingEditor::Mode::Confirm);
+        early.open(id, FinancingEditor::Mode::Confirm);
         QVERIFY(!early.payEarly([](const QString &, const QString &) { return std::optional<QString>(); }));
         QCOMPARE(b.prompts.messages.last(), QStringLiteral("输入的金额不正确！"));
         QVERIFY(early.payEarly([](const QString &, const QString &) { return std::optional<QString>("50250"); }));
         QCOMPARE(b.prompts.questions.last(), QStringLiteral("你确认要提前支付吗？\r支付金额为：50250"));
         QVERIFY(!early.planPanelVisible()); // paid off: nothing left to schedule
         const auto stored = b.financing.load(id);
-        QCOMPARE(stored->header.finStu, int(Finished)); // 10 days at 0.05 %: 250 interest, all principal
+        QCOMPARE(stored->header.finishState, FinishState::Finished); // 10 days at 0.05 %: 250 interest, all principal
         QCOMPARE(lineText(stored->schedule.last()), QStringLiteral("1 2011-01-25 50000.00 50000.00 250.00 50250.00"));
     }
 };

@@ -43,34 +43,34 @@ private slots:
 
         m_zhangLoan = book.add(Loan{.billId = "D202405010001", .client = zhang});
         book.add(
-            LoanLine{.loan = m_zhangLoan, .ydDate = "2024-06-03", .payBJ = 1000, .payLX = 100});
+            LoanLine{.loan = m_zhangLoan, .dueDate = "2024-06-03", .principalDue = 1000, .interestDue = 100});
         m_obrienLoan = book.add(Loan{.billId = "D202405020001", .client = obrien});
         book.add(LoanLine{.loan = m_obrienLoan,
-                          .ydDate = "2024-06-03",
-                          .payBJ = 200,
-                          .payLX = 10,
-                          .ghStu = 2,
-                          .ghTotal = 60.5});
+                          .dueDate = "2024-06-03",
+                          .principalDue = 200,
+                          .interestDue = 10,
+                          .state = 2,
+                          .amountRepaid = 60.5});
         // A second line of the first loan on the same day, entered later.
         book.add(LoanLine{
-            .loan = m_zhangLoan, .sortIdx = 2, .ydDate = "2024-06-03", .payBJ = 500, .payLX = 50});
+            .loan = m_zhangLoan, .instalment = 2, .dueDate = "2024-06-03", .principalDue = 500, .interestDue = 50});
         book.add(LoanLine{.loan = m_zhangLoan,
-                          .sortIdx = 3,
-                          .ydDate = "2024-06-10",
-                          .payBJ = 500,
-                          .payLX = 50,
-                          .ghStu = 1,
-                          .ghTotal = 550});
+                          .instalment = 3,
+                          .dueDate = "2024-06-10",
+                          .principalDue = 500,
+                          .interestDue = 50,
+                          .state = 1,
+                          .amountRepaid = 550});
         book.add(LoanLine{.loan = m_zhangLoan,
-                          .sortIdx = 4,
-                          .ydDate = "2024-06-30 16:00:00",
-                          .payBJ = 300,
-                          .payLX = 30});
-        book.add(LoanLine{.loan = m_zhangLoan, .sortIdx = 5, .ydDate = "2024-07-01", .payBJ = 1});
-        book.add(LoanLine{.loan = m_zhangLoan, .sortIdx = 6, .ydDate = "2024-05-31", .payBJ = 1});
+                          .instalment = 4,
+                          .dueDate = "2024-06-30 16:00:00",
+                          .principalDue = 300,
+                          .interestDue = 30});
+        book.add(LoanLine{.loan = m_zhangLoan, .instalment = 5, .dueDate = "2024-07-01", .principalDue = 1});
+        book.add(LoanLine{.loan = m_zhangLoan, .instalment = 6, .dueDate = "2024-05-31", .principalDue = 1});
 
-        const qint64 givenUp = book.add(Loan{.billId = "D202405030001", .client = li, .szStu = 1});
-        book.add(LoanLine{.loan = givenUp, .ydDate = "2024-06-03", .payBJ = 800});
+        const qint64 givenUp = book.add(Loan{.billId = "D202405030001", .client = li, .givenUp = 1});
+        book.add(LoanLine{.loan = givenUp, .dueDate = "2024-06-03", .principalDue = 800});
     }
 
     void layout_data()

@@ -24,8 +24,8 @@ private slots:
 
 void TestCollectionNotice::amountsAndBreakdown_data()
 {
-    QTest::addColumn<double>("payLX");
-    QTest::addColumn<double>("ghLX");
+    QTest::addColumn<double>("interestDue");
+    QTest::addColumn<double>("interestRepaid");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("breakdown");
 
@@ -43,16 +43,16 @@ void TestCollectionNotice::amountsAndBreakdown_data()
 
 void TestCollectionNotice::amountsAndBreakdown()
 {
-    QFETCH(double, payLX);
-    QFETCH(double, ghLX);
+    QFETCH(double, interestDue);
+    QFETCH(double, interestRepaid);
     QFETCH(QString, amount);
     QFETCH(QString, breakdown);
 
     CollectionNotice notice;
-    notice.payBJ = 1000.0;
-    notice.ghBJ = 400.0;
-    notice.payLX = payLX;
-    notice.ghLX = ghLX;
+    notice.principalDue = 1000.0;
+    notice.principalRepaid = 400.0;
+    notice.interestDue = interestDue;
+    notice.interestRepaid = interestRepaid;
     notice.overdueInterest = 12.345;
     QCOMPARE(notice.amountText(), amount);
     QCOMPARE(notice.breakdownText(), breakdown);

@@ -48,7 +48,7 @@ void TestDataClearing::clears()
     CollectFixture f;
     fill(f);
 
-    DataClearing::ExecAllSQL(f.db(), withBasic);
+    DataClearing::clearAll(f.db(), withBasic);
 
     for (const char *table : {"TDKFJ", "TDKYDDetail", "TDKMain", "TRZDetail", "TRZMain"})
         QCOMPARE(f.count(QString::fromLatin1(table)), 0);
@@ -64,7 +64,7 @@ void TestDataClearing::failureChangesNothing()
     fill(f);
     f.db().execScript(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON TRZMain "
                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, DataClearing::ExecAllSQL(f.db(), true));
+    QVERIFY_THROWS_EXCEPTION(StoreError, DataClearing::clearAll(f.db(), true));
     for (const char *table : {"TBuy", "TDKFJ", "TDKYDDetail", "TDKMain", "TRZDetail", "TRZMain"})
         QCOMPARE(f.count(QString::fromLatin1(table)), 1);
 }

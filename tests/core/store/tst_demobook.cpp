@@ -67,16 +67,16 @@ void checkLoans(Database &db)
     LoanStore store(db, clock);
     for (qint64 id : ids(db, QStringLiteral("TDKMain"))) {
         const LoanRecord loan = *store.load(id);
-        const LoanTotals totals = AutoCalc(loan.schedule);
+        const LoanTotals totals = loanTotals(loan.schedule);
         const QByteArray bill = loan.header.billId.toUtf8();
-        QVERIFY2(sameAmount(loan.header.yingHTotal, totals.due), bill);
-        QVERIFY2(sameAmount(loan.header.yiHTotal, totals.repaid), bill);
-        QCOMPARE(loan.header.finStu == Finished, everyLineSettled(loan.schedule));
-        QVERIFY2(!CheckYD(LedgerKind::Loan, loan.schedule), bill);
-        QVERIFY2(loan.header.jdStart.date() < kToday, bill);
-        QVERIFY2(bill.startsWith("D" + loan.header.jdStart.date().toString(QStringLiteral("yyyyMMdd")).toLatin1()), bill);
+        QVERIFY2(sameAmount(loan.header.totalDue, totals.due), bill);
+        QVERIFY2(sameAmount(loan.header.totalRepaid, totals.repaid), bill);
+        QCOMPARE(loan.header.finishState == FinishState::Finished, everyLineSettled(loan.schedule));
+        QVERIFY2(!scheduleRefusal(LedgerKind::Loan, loan.schedule), bill);
+        QVERIFY2(loan.header.startDate.date() < kToday, bill);
+        QVERIFY2(bill.startsWith("D" + loan.header.startDate.date().toString(QStringLiteral("yyyyMMdd")).toLatin1()), bill);
         for (const AgreementLine &line : loan.schedule.lines())
-            QVERIFY2(!line.isRepaid() || line.ydDate.date() < kToday, bill);
+            QVERIFY2(!line.isRepaid() || line.dueDate.date() < kToday, bill);
     }
 }
 
@@ -87,13 +87,13 @@ void checkFinancing(Database &db)
     for (qint64 id : ids(db, QStringLiteral("TRZMain"))) {
         const FinancingRecord record = *store.load(id);
         const QByteArray bill = record.header.billId.toUtf8();
-        const FinancingTotals totals = AutoCalcFinancing(record.schedule, record.header.total);
-        QVERIFY2(sameAmount(record.header.yiHTotal, totals.repaidPrincipal), bill);
-        QCOMPARE(record.header.finStu == Finished, everyLineSettled(record.schedule));
-        QVERIFY2(!CheckYD(LedgerKind::Financing, record.schedule), bill);
+        const FinancingTotals totals = financingTotals(record.schedule, record.header.amount);
+        QVERIFY2(sameAmount(record.header.totalRepaid, totals.repaidPrincipal), bill);
+        QCOMPARE(record.header.finishState == FinishState::Finished, everyLineSettled(record.schedule));
+        QVERIFY2(!scheduleRefusal(LedgerKind::Financing, record.schedule), bill);
         // the payments due so far are confirmed, the later ones not
         for (const AgreementLine &line : record.schedule.lines())
-            QVERIFY2(line.isRepaid() == (line.ydDate.date() < kToday), bill);
+            QVERIFY2(line.isRepaid() == (line.dueDate.date() < kToday), bill);
     }
 }
 
@@ -134,12 +134,12 @@ private slots:
         TestDatabase t;
         DemoBook::generate(t.db(), kSmallBook, 1, kToday);
         QSet<QString> plans;
-        for (LoanPlan plan : {LoanPlan::Button6, LoanPlan::Button13, LoanPlan::Button1, LoanPlan::Button7,
-                              LoanPlan::Button5, LoanPlan::Button11, LoanPlan::Button12})
+        for (LoanPlan plan : {LoanPlan::LumpSum, LoanPlan::InterestFirst, LoanPlan::EqualPrincipal, LoanPlan::EqualPrincipalAdvance,
+                              LoanPlan::Annuity, LoanPlan::PeriodicInterest, LoanPlan::PeriodicInterestAdvance})
             plans.insert(remark(loanPlanCaption(plan)));
         QCOMPARE(texts(t.db(), QStringLiteral("SELECT DISTINCT desp FROM TDKMain")), plans);
         QSet<QString> financingPlans;
-        for (FinancingPlan plan : {FinancingPlan::Button6, FinancingPlan::Button1, FinancingPlan::Button5})
+        for (FinancingPlan plan : {FinancingPlan::LumpSum, FinancingPlan::PeriodicInterest, FinancingPlan::PeriodicInterestAdvance})
             financingPlans.insert(remark(financingPlanCaption(plan)));
         QCOMPARE(texts(t.db(), QStringLiteral("SELECT DISTINCT Desp FROM TRZMain")), financingPlans);
         QCOMPARE(texts(t.db(), QStringLiteral("SELECT DISTINCT LLType FROM TDKMain")),
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(number(db, QStringLiteral("SELECT count(DISTINCT ClientName) FROM TProvider")), qint64(10));
         Statement customers = db.prepare(QStringLiteral("SELECT Name, Code, Mobile, Address FROM TBuy"));
         while (customers.step()) {
-            QCOMPARE(customers.text(1), PinyinInitials(customers.text(0)));
+            QCOMPARE(customers.text(1), pinyinInitials(customers.text(0)));
             QCOMPARE(customers.text(2).size(), qsizetype(11));
             QVERIFY(!customers.text(3).isEmpty());
         }

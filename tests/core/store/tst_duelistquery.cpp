@@ -30,7 +30,7 @@ template <typename Row> QStringList datesOf(const std::vector<Row> &rows)
 {
     QStringList dates;
     for (const Row &row : rows)
-        dates.append(row.ydDate ? row.ydDate->toIso() : QString());
+        dates.append(row.dueDate ? row.dueDate->toIso() : QString());
     return dates;
 }
 
@@ -54,77 +54,77 @@ private slots:
 
         const qint64 first = book.add(Loan{.billId = "D202404010001", .client = zhang});
         book.add(LoanLine{
-            .loan = first, .sortIdx = 1, .ydDate = "2024-04-28", .payBJ = 100, .payLX = 10});
+            .loan = first, .instalment = 1, .dueDate = "2024-04-28", .principalDue = 100, .interestDue = 10});
         book.add(LoanLine{.loan = first,
-                          .sortIdx = 2,
-                          .ydDate = "2024-05-01",
-                          .payBJ = 100,
-                          .payLX = 10,
-                          .ghStu = 1,
-                          .ghTotal = 110});
+                          .instalment = 2,
+                          .dueDate = "2024-05-01",
+                          .principalDue = 100,
+                          .interestDue = 10,
+                          .state = 1,
+                          .amountRepaid = 110});
         book.add(LoanLine{.loan = first,
-                          .sortIdx = 3,
-                          .ydDate = "2024-05-10",
-                          .payBJ = 1000,
-                          .payLX = 100,
-                          .ghStu = 2,
-                          .ghTotal = 300,
-                          .ghBJ = 200,
-                          .ghLX = 100,
-                          .bjLift = 3000,
-                          .ycghlx = 4.5,
+                          .instalment = 3,
+                          .dueDate = "2024-05-10",
+                          .principalDue = 1000,
+                          .interestDue = 100,
+                          .state = 2,
+                          .amountRepaid = 300,
+                          .principalRepaid = 200,
+                          .interestRepaid = 100,
+                          .principalBefore = 3000,
+                          .lateInterest = 4.5,
                           .recentTZDate = "2024-05-12 09:30:00",
                           .recentTZDesp = "电话催款"});
         book.add(LoanLine{.loan = first,
-                          .sortIdx = 4,
-                          .ydDate = "2024-05-31 15:00:00",
-                          .payBJ = 100,
-                          .payLX = 10});
+                          .instalment = 4,
+                          .dueDate = "2024-05-31 15:00:00",
+                          .principalDue = 100,
+                          .interestDue = 10});
         book.add(LoanLine{
-            .loan = first, .sortIdx = 5, .ydDate = "2024-06-01", .payBJ = 100, .payLX = 10});
+            .loan = first, .instalment = 5, .dueDate = "2024-06-01", .principalDue = 100, .interestDue = 10});
 
         const qint64 second = book.add(Loan{.billId = "D202404020001", .client = obrien});
         book.add(LoanLine{.loan = second,
-                          .sortIdx = 1,
-                          .ydDate = "2024-03-01",
-                          .payBJ = 50,
-                          .payLX = 5,
-                          .ghStu = 1,
-                          .ghTotal = 55});
+                          .instalment = 1,
+                          .dueDate = "2024-03-01",
+                          .principalDue = 50,
+                          .interestDue = 5,
+                          .state = 1,
+                          .amountRepaid = 55});
         book.add(LoanLine{
-            .loan = second, .sortIdx = 2, .ydDate = "2024-05-15", .payBJ = 50, .payLX = 5});
+            .loan = second, .instalment = 2, .dueDate = "2024-05-15", .principalDue = 50, .interestDue = 5});
 
-        const qint64 givenUp = book.add(Loan{.billId = "D202404030001", .client = li, .szStu = 1});
-        book.add(LoanLine{.loan = givenUp, .ydDate = "2024-05-20", .payBJ = 80});
+        const qint64 givenUp = book.add(Loan{.billId = "D202404030001", .client = li, .givenUp = 1});
+        book.add(LoanLine{.loan = givenUp, .dueDate = "2024-05-20", .principalDue = 80});
 
         const qint64 noFlag =
-            book.add(Loan{.billId = "D202404040001", .client = li, .szStu = std::nullopt});
-        book.add(LoanLine{.loan = noFlag, .ydDate = "2024-05-25", .payBJ = 90});
+            book.add(Loan{.billId = "D202404040001", .client = li, .givenUp = std::nullopt});
+        book.add(LoanLine{.loan = noFlag, .dueDate = "2024-05-25", .principalDue = 90});
 
         const qint64 bank = book.add(Provider{.name = "建行", .code = "JH"});
         const qint64 ohara = book.add(Provider{.name = "O'Hara 5%", .code = "OH", .mainType = 1});
         const qint64 borrowed = book.add(Financing{.billId = "R202404010001", .provider = bank});
         book.add(FinancingLine{
-            .financing = borrowed, .sortIdx = 1, .ydDate = "2024-04-20", .payLX = 100});
+            .financing = borrowed, .instalment = 1, .dueDate = "2024-04-20", .interestDue = 100});
         book.add(FinancingLine{.financing = borrowed,
-                               .sortIdx = 2,
-                               .ydDate = "2024-05-05",
-                               .payLX = 100,
-                               .ghStu = 1,
-                               .ghTotal = 100});
+                               .instalment = 2,
+                               .dueDate = "2024-05-05",
+                               .interestDue = 100,
+                               .state = 1,
+                               .amountRepaid = 100});
         book.add(FinancingLine{.financing = borrowed,
-                               .sortIdx = 3,
-                               .ydDate = "2024-05-20",
-                               .payLX = 100,
-                               .bjLift = 10000});
+                               .instalment = 3,
+                               .dueDate = "2024-05-20",
+                               .interestDue = 100,
+                               .principalBefore = 10000});
         book.add(FinancingLine{.financing = borrowed,
-                               .sortIdx = 4,
-                               .ydDate = "2024-06-05",
-                               .payBJ = 10000,
-                               .payLX = 100});
+                               .instalment = 4,
+                               .dueDate = "2024-06-05",
+                               .principalDue = 10000,
+                               .interestDue = 100});
         const qint64 own = book.add(Financing{.billId = "R202404020001", .provider = ohara});
         book.add(FinancingLine{
-            .financing = own, .ydDate = "2024-05-31 10:00:00", .payBJ = 500, .payLX = 5});
+            .financing = own, .dueDate = "2024-05-31 10:00:00", .principalDue = 500, .interestDue = 5});
     }
 
     void loanDueList_data()
@@ -168,23 +168,23 @@ private slots:
         const LoanDueRow &partly = rows.front();
         QCOMPARE(partly.billId, QStringLiteral("D202404010001"));
         QCOMPARE(partly.clientName, QStringLiteral("张三"));
-        QCOMPARE(partly.sortIdx, 3);
-        QCOMPARE(partly.bjLift, 3000.0);
-        QCOMPARE(partly.payBJ, 1000.0);
-        QCOMPARE(partly.payLX, 100.0);
-        QCOMPARE(partly.payTotal, 1100.0);
-        QCOMPARE(partly.ghTotal, 300.0);
-        QCOMPARE(partly.ghStu, 2);
-        QCOMPARE(partly.ycghlx, 4.5);
-        QCOMPARE(partly.ghBJ, 200.0);
-        QCOMPARE(partly.ghLX, 100.0);
+        QCOMPARE(partly.instalment, 3);
+        QCOMPARE(partly.principalBefore, 3000.0);
+        QCOMPARE(partly.principalDue, 1000.0);
+        QCOMPARE(partly.interestDue, 100.0);
+        QCOMPARE(partly.amountDue, 1100.0);
+        QCOMPARE(partly.amountRepaid, 300.0);
+        QCOMPARE(partly.state, 2);
+        QCOMPARE(partly.lateInterest, 4.5);
+        QCOMPARE(partly.principalRepaid, 200.0);
+        QCOMPARE(partly.interestRepaid, 100.0);
         QCOMPARE(partly.recentTZDate, DateTime::parseIso(QStringLiteral("2024-05-12 09:30:00")));
         QCOMPARE(partly.recentTZDesp, QStringLiteral("电话催款"));
         QVERIFY(partly.mainId > 0);
 
         const LoanDueRow &untouched = rows.back();
         QVERIFY(!untouched.recentTZDate);
-        QCOMPARE(untouched.ghBJ, 0.0);
+        QCOMPARE(untouched.principalRepaid, 0.0);
     }
 
     void financingDueList_data()
@@ -217,10 +217,10 @@ private slots:
         const FinancingDueRow &row = rows.front();
         QCOMPARE(row.billId, QStringLiteral("R202404010001"));
         QCOMPARE(row.clientName, QStringLiteral("建行"));
-        QCOMPARE(row.sortIdx, 3);
-        QCOMPARE(row.bjLift, 10000.0);
-        QCOMPARE(row.payTotal, 100.0);
-        QCOMPARE(row.ghStu, 0);
+        QCOMPARE(row.instalment, 3);
+        QCOMPARE(row.principalBefore, 10000.0);
+        QCOMPARE(row.amountDue, 100.0);
+        QCOMPARE(row.state, 0);
     }
 
     void rangeButtons_data()

@@ -57,47 +57,47 @@ private slots:
 
         const qint64 first = book.add(Financing{.billId = "R202401010001",
                                                 .provider = bank,
-                                                .ocrDate = "2024-01-01",
+                                                .enteredAt = "2024-01-01",
                                                 .total = 10000,
-                                                .ywjb = "小王"});
+                                                .clerk = "小王"});
         book.add(FinancingLine{.financing = first,
-                               .sortIdx = 1,
-                               .ydDate = "2024-02-01",
-                               .payLX = 100,
-                               .ghStu = 1,
-                               .ghTotal = 100});
+                               .instalment = 1,
+                               .dueDate = "2024-02-01",
+                               .interestDue = 100,
+                               .state = 1,
+                               .amountRepaid = 100});
         book.add(
-            FinancingLine{.financing = first, .sortIdx = 2, .ydDate = "2024-06-20", .payLX = 100});
+            FinancingLine{.financing = first, .instalment = 2, .dueDate = "2024-06-20", .interestDue = 100});
         book.add(FinancingLine{.financing = first,
-                               .sortIdx = 3,
-                               .ydDate = "2024-07-01",
-                               .payBJ = 10000,
-                               .payLX = 100});
+                               .instalment = 3,
+                               .dueDate = "2024-07-01",
+                               .principalDue = 10000,
+                               .interestDue = 100});
 
         const qint64 ownFunds = book.add(Financing{.billId = "R202403010001",
                                                    .provider = own,
-                                                   .ocrDate = "2024-03-01 17:00:00",
+                                                   .enteredAt = "2024-03-01 17:00:00",
                                                    .total = 5000});
         book.add(FinancingLine{
-            .financing = ownFunds, .ydDate = "2024-08-01", .payBJ = 5000, .payLX = 50});
+            .financing = ownFunds, .dueDate = "2024-08-01", .principalDue = 5000, .interestDue = 50});
 
         const qint64 settled = book.add(Financing{.billId = "R202404010001",
                                                   .provider = ohara,
-                                                  .ocrDate = "2024-04-01",
+                                                  .enteredAt = "2024-04-01",
                                                   .total = 2000,
-                                                  .finStu = 1});
+                                                  .finishState = 1});
         book.add(FinancingLine{.financing = settled,
-                               .ydDate = "2024-05-01",
-                               .payBJ = 2000,
-                               .payLX = 20,
-                               .ghStu = 1,
-                               .ghTotal = 2020});
+                               .dueDate = "2024-05-01",
+                               .principalDue = 2000,
+                               .interestDue = 20,
+                               .state = 1,
+                               .amountRepaid = 2020});
 
         book.add(Financing{.billId = "R202405010001",
                            .provider = ohara,
-                           .ocrDate = "2024-05-01",
+                           .enteredAt = "2024-05-01",
                            .total = 3000,
-                           .ywjb = "O'Neil"});
+                           .clerk = "O'Neil"});
     }
 
     void filters_data()
@@ -180,15 +180,15 @@ private slots:
         QCOMPARE(first.tel, QStringLiteral("0571-7654321"));
         QCOMPARE(first.mobil, QStringLiteral("13900000002"));
         QCOMPARE(first.address, QStringLiteral("延安路"));
-        QCOMPARE(first.ydDate, std::optional(DateTime(day(2024, 6, 20))));
-        QCOMPARE(first.payTotal, std::optional(100.0));
+        QCOMPARE(first.dueDate, std::optional(DateTime(day(2024, 6, 20))));
+        QCOMPARE(first.amountDue, std::optional(100.0));
         QCOMPARE(first.total, 10000.0);
 
         const FinancingListRow &settled = rows[1];
         QCOMPARE(settled.billId, QStringLiteral("R202404010001"));
-        QVERIFY(!settled.ydDate);
-        QVERIFY(!settled.payTotal);
-        QCOMPARE(settled.finStu, 1);
+        QVERIFY(!settled.dueDate);
+        QVERIFY(!settled.amountDue);
+        QCOMPARE(settled.finishState, 1);
     }
 
     void clerksOnceEachInOrder()

@@ -16,15 +16,15 @@ LoanRecord sampleLoan(qint64 customer, const QString &bill)
     LoanHeader &h = record.header;
     h.billId = bill;
     h.clientId = customer;
-    h.ocrDate = DateTime(d("2011-01-15"), 9 * 3600);
-    h.jdStart = DateTime(d("2011-01-15"));
-    h.jdEnd = DateTime(d("2011-04-15"));
-    h.total = 12000;
-    h.llType = 1;
-    h.llRate = 1;
-    h.useFor = QStringLiteral("周转");
-    h.desp = QStringLiteral("O'Brien 的 \"备注\"");
-    applyLoanPlan(LoanPlan::Button1, h.terms(), record.schedule);
+    h.enteredAt = DateTime(d("2011-01-15"), 9 * 3600);
+    h.startDate = DateTime(d("2011-01-15"));
+    h.endDate = DateTime(d("2011-04-15"));
+    h.amount = 12000;
+    h.rateType = RateType::Month;
+    h.rate = 1;
+    h.purpose = QStringLiteral("周转");
+    h.remark = QStringLiteral("O'Brien 的 \"备注\"");
+    applyLoanPlan(LoanPlan::EqualPrincipal, h.terms(), record.schedule);
     record.attachments.add({std::nullopt, QStringLiteral("合同.pdf"), QStringLiteral("pdf"), QStringLiteral("20110115090000.pdf")});
     return record;
 }
@@ -40,19 +40,19 @@ private slots:
         TestDatabase t;
         FixedClock clock(DateTime(d("2011-01-15")));
         LoanStore loans(t.db(), clock);
-        QCOMPARE(loans.GetBillID(), QStringLiteral("D201101150001"));
+        QCOMPARE(loans.nextBillId(), QStringLiteral("D201101150001"));
         const qint64 customer = t.addCustomer(QStringLiteral("张三"));
         LoanRecord first = sampleLoan(customer, QStringLiteral("D201101150012"));
         loans.save(first);
-        QCOMPARE(loans.GetBillID(), QStringLiteral("D201101150013"));
+        QCOMPARE(loans.nextBillId(), QStringLiteral("D201101150013"));
         LoanRecord big = sampleLoan(customer, QStringLiteral("D2011011510000"));
         loans.save(big);
         // by number, not text: D...10000 sorts below D...9999 as text
-        QCOMPARE(loans.GetBillID(), QStringLiteral("D2011011510001"));
+        QCOMPARE(loans.nextBillId(), QStringLiteral("D2011011510001"));
         clock.set(DateTime(d("2011-01-16")));
-        QCOMPARE(loans.GetBillID(), QStringLiteral("D201101160001"));
+        QCOMPARE(loans.nextBillId(), QStringLiteral("D201101160001"));
         FinancingStore financing(t.db(), clock);
-        QCOMPARE(financing.GetBillID(), QStringLiteral("R201101160001"));
+        QCOMPARE(financing.nextBillId(), QStringLiteral("R201101160001"));
     }
 
     void billNumberChecks()
@@ -62,14 +62,14 @@ private slots:
         LoanStore loans(t.db(), clock);
         LoanRecord record = sampleLoan(t.addCustomer(QStringLiteral("李四")), QStringLiteral("D'201101150001"));
         loans.save(record);
-        QCOMPARE(loans.CheckBillID(QStringLiteral("  "), -1).value_or(QString()), QStringLiteral("请输入单号！"));
+        QCOMPARE(loans.billIdRefusal(QStringLiteral("  "), -1).value_or(QString()), QStringLiteral("请输入单号！"));
         // an apostrophe is a character like any other
-        QCOMPARE(loans.CheckBillID(QStringLiteral("D'201101150001"), -1).value_or(QString()),
+        QCOMPARE(loans.billIdRefusal(QStringLiteral("D'201101150001"), -1).value_or(QString()),
                  QStringLiteral("您输入的单号已经被使用，请使用其他单号！"));
-        QVERIFY(!loans.CheckBillID(QStringLiteral("D'201101150001"), record.header.id)); // its own number
-        QVERIFY(!loans.CheckBillID(QStringLiteral("D201101150002"), -1));
+        QVERIFY(!loans.billIdRefusal(QStringLiteral("D'201101150001"), record.header.id)); // its own number
+        QVERIFY(!loans.billIdRefusal(QStringLiteral("D201101150002"), -1));
         FinancingStore financing(t.db(), clock);
-        QVERIFY(!financing.CheckBillID(QStringLiteral("D'201101150001"), -1)); // another ledger
+        QVERIFY(!financing.billIdRefusal(QStringLiteral("D'201101150001"), -1)); // another ledger
     }
 
     void saveAndLoadRoundTrip()
@@ -88,11 +88,11 @@ private slots:
         QVERIFY(loaded);
         QCOMPARE(loaded->header.clientName, QStringLiteral("王'五"));
         QCOMPARE(loaded->header.mobile, QStringLiteral("13800138000"));
-        QCOMPARE(loaded->header.desp, record.header.desp);
-        QCOMPARE(loaded->header.ocrDate, record.header.ocrDate);
+        QCOMPARE(loaded->header.remark, record.header.remark);
+        QCOMPARE(loaded->header.enteredAt, record.header.enteredAt);
         QCOMPARE(scheduleText(loaded->schedule), scheduleText(record.schedule));
-        QCOMPARE(loaded->attachments.rows().at(0).fjName, QStringLiteral("合同.pdf"));
-        QVERIFY(!loaded->schedule.at(0).ghBJ); // never repaid: empty, not 0
+        QCOMPARE(loaded->attachments.rows().at(0).originalName, QStringLiteral("合同.pdf"));
+        QVERIFY(!loaded->schedule.at(0).principalRepaid); // never repaid: empty, not 0
         QCOMPARE(loans.idOfBill(QStringLiteral("D201101150001")), std::optional<qint64>(record.header.id));
         QCOMPARE(loans.suggestions(QStringLiteral("UseFor")), QStringList{QStringLiteral("周转")});
         QVERIFY_THROWS_EXCEPTION(StoreError, loans.suggestions(QStringLiteral("desp; DROP TABLE TDKMain")));
@@ -103,7 +103,7 @@ private slots:
         changed.attachments.remove(0);
         AgreementLine extra = changed.schedule.last();
         extra.id.reset();
-        extra.sortIdx = 3;
+        extra.instalment = 3;
         changed.schedule.append(extra);
         loans.save(changed);
         QCOMPARE(t.count(QStringLiteral("TDKYDDetail")), 3);
@@ -146,18 +146,18 @@ private slots:
         FixedClock clock(DateTime(d("2013-01-10")));
         FinancingStore store(t.db(), clock);
         FinancingRecord record = store.newRecord();
-        QCOMPARE(record.header.rzEnd.date(), d("2014-01-10"));
-        record.header.billId = store.GetBillID();
+        QCOMPARE(record.header.endDate.date(), d("2014-01-10"));
+        record.header.billId = store.nextBillId();
         record.header.clientId = t.addProvider(QStringLiteral("钱庄"));
-        record.header.total = 100000;
-        record.header.llType = 1;
-        record.header.llRate = 1;
-        applyLoanPlan(LoanPlan::Button6, record.header.terms(), record.schedule);
+        record.header.amount = 100000;
+        record.header.rateType = RateType::Month;
+        record.header.rate = 1;
+        applyLoanPlan(LoanPlan::LumpSum, record.header.terms(), record.schedule);
         store.save(record);
-        QCOMPARE(record.header.desp, QStringLiteral(" ")); // empty remarks are one blank
+        QCOMPARE(record.header.remark, QStringLiteral(" ")); // empty remarks are one blank
         const auto loaded = store.load(record.header.id);
         QCOMPARE(loaded->header.bankNo, QStringLiteral("6222"));
-        QCOMPARE(loaded->header.desp, QStringLiteral(" "));
+        QCOMPARE(loaded->header.remark, QStringLiteral(" "));
         QCOMPARE(scheduleText(loaded->schedule), scheduleText(record.schedule));
         QCOMPARE(store.provider(record.header.clientId).name, QStringLiteral("钱庄"));
     }

@@ -69,76 +69,76 @@ private slots:
         // Partly repaid: the earliest open line is the partly repaid one of 06-20.
         const qint64 first = book.add(Loan{.billId = "D202401010001",
                                            .client = zhang,
-                                           .ocrDate = "2024-01-01 09:00:00",
+                                           .enteredAt = "2024-01-01 09:00:00",
                                            .total = 3000,
-                                           .ywjb = "O'Neil",
-                                           .yingHTotal = 3300,
-                                           .yiHTotal = 1100});
+                                           .clerk = "O'Neil",
+                                           .totalDue = 3300,
+                                           .totalRepaid = 1100});
         book.add(LoanLine{.loan = first,
-                          .sortIdx = 1,
-                          .ydDate = "2024-02-01",
-                          .payBJ = 1000,
-                          .payLX = 100,
-                          .ghStu = 1,
-                          .ghTotal = 1100,
-                          .ghBJ = 1000,
-                          .ghLX = 100,
-                          .ycghlx = 12.5,
-                          .ycghlxGHStu = 1});
+                          .instalment = 1,
+                          .dueDate = "2024-02-01",
+                          .principalDue = 1000,
+                          .interestDue = 100,
+                          .state = 1,
+                          .amountRepaid = 1100,
+                          .principalRepaid = 1000,
+                          .interestRepaid = 100,
+                          .lateInterest = 12.5,
+                          .lateInterestRepaid = 1});
         book.add(LoanLine{.loan = first,
-                          .sortIdx = 2,
-                          .ydDate = "2024-06-20",
-                          .payBJ = 1000,
-                          .payLX = 100,
-                          .ghStu = 2,
-                          .ghTotal = 300,
-                          .ghBJ = 200,
-                          .ghLX = 100,
-                          .ycghlx = 7.5});
+                          .instalment = 2,
+                          .dueDate = "2024-06-20",
+                          .principalDue = 1000,
+                          .interestDue = 100,
+                          .state = 2,
+                          .amountRepaid = 300,
+                          .principalRepaid = 200,
+                          .interestRepaid = 100,
+                          .lateInterest = 7.5});
         book.add(LoanLine{
-            .loan = first, .sortIdx = 3, .ydDate = "2024-07-01", .payBJ = 1000, .payLX = 100});
+            .loan = first, .instalment = 3, .dueDate = "2024-07-01", .principalDue = 1000, .interestDue = 100});
 
         // Overdue and unpaid: needs attention. Two open lines on one day: the first entered
         // counts as the earliest.
         const qint64 second = book.add(Loan{.billId = "D202403150001",
                                             .client = obrien,
-                                            .ocrDate = "2024-03-15 18:30:00",
+                                            .enteredAt = "2024-03-15 18:30:00",
                                             .total = 500,
-                                            .ywjb = "小王"});
+                                            .clerk = "小王"});
         book.add(LoanLine{
-            .loan = second, .sortIdx = 1, .ydDate = "2024-06-10", .payBJ = 200, .payLX = 10});
+            .loan = second, .instalment = 1, .dueDate = "2024-06-10", .principalDue = 200, .interestDue = 10});
         book.add(LoanLine{
-            .loan = second, .sortIdx = 2, .ydDate = "2024-06-10", .payBJ = 300, .payLX = 20});
+            .loan = second, .instalment = 2, .dueDate = "2024-06-10", .principalDue = 300, .interestDue = 20});
 
         const qint64 repaid = book.add(Loan{.billId = "D202405010001",
                                             .client = li,
-                                            .ocrDate = "2024-05-01",
+                                            .enteredAt = "2024-05-01",
                                             .total = 100,
-                                            .ywjb = "小王",
-                                            .finStu = 1});
+                                            .clerk = "小王",
+                                            .finishState = 1});
         book.add(LoanLine{.loan = repaid,
-                          .ydDate = "2024-05-20",
-                          .payBJ = 100,
-                          .payLX = 5,
-                          .ghStu = 1,
-                          .ghTotal = 105,
-                          .ghBJ = 100,
-                          .ghLX = 5});
+                          .dueDate = "2024-05-20",
+                          .principalDue = 100,
+                          .interestDue = 5,
+                          .state = 1,
+                          .amountRepaid = 105,
+                          .principalRepaid = 100,
+                          .interestRepaid = 5});
 
         // Given up, with an unpaid line nine days ahead.
         const qint64 givenUp = book.add(Loan{.billId = "D202405020001",
                                              .client = li,
-                                             .ocrDate = "2024-05-02",
+                                             .enteredAt = "2024-05-02",
                                              .total = 800,
-                                             .szStu = 1});
-        book.add(LoanLine{.loan = givenUp, .ydDate = "2024-06-24", .payBJ = 800, .payLX = 40});
+                                             .givenUp = 1});
+        book.add(LoanLine{.loan = givenUp, .dueDate = "2024-06-24", .principalDue = 800, .interestDue = 40});
 
         // As the editor saves it: no give-up flag written, no lines yet.
         book.add(Loan{.billId = "D202406010001",
                       .client = zhang,
-                      .ocrDate = "2024-06-01 10:00:00",
+                      .enteredAt = "2024-06-01 10:00:00",
                       .total = 1000,
-                      .szStu = std::nullopt});
+                      .givenUp = std::nullopt});
     }
 
     void filters_data()
@@ -247,36 +247,36 @@ private slots:
         QCOMPARE(partly->tel, QStringLiteral("0571-1234567"));
         QCOMPARE(partly->mobil, QStringLiteral("13800000001"));
         QCOMPARE(partly->address, QStringLiteral("杭州市"));
-        QCOMPARE(partly->ywjb, QStringLiteral("O'Neil"));
-        QCOMPARE(partly->ydDate, std::optional(DateTime(day(2024, 6, 20))));
-        QCOMPARE(partly->payTotal, std::optional(1100.0 - 300.0));
-        QCOMPARE(partly->ycghlxGHStu, std::optional(0));
+        QCOMPARE(partly->clerk, QStringLiteral("O'Neil"));
+        QCOMPARE(partly->dueDate, std::optional(DateTime(day(2024, 6, 20))));
+        QCOMPARE(partly->amountDue, std::optional(1100.0 - 300.0));
+        QCOMPARE(partly->lateInterestRepaid, std::optional(0));
         QCOMPARE(partly->ycghlxTotal, std::optional(20.0));
         QCOMPARE(partly->dhTotal, 2200.0);
-        QCOMPARE(partly->ocrDate, DateTime::parseIso(QStringLiteral("2024-01-01 09:00:00")));
+        QCOMPARE(partly->enteredAt, DateTime::parseIso(QStringLiteral("2024-01-01 09:00:00")));
 
         const LoanListRow *sameDay = rowOf(rows, QStringLiteral("D202403150001"));
         QVERIFY(sameDay);
-        QCOMPARE(sameDay->ydDate, std::optional(DateTime(day(2024, 6, 10))));
-        QCOMPARE(sameDay->payTotal, std::optional(210.0));
+        QCOMPARE(sameDay->dueDate, std::optional(DateTime(day(2024, 6, 10))));
+        QCOMPARE(sameDay->amountDue, std::optional(210.0));
 
         const LoanListRow *repaid = rowOf(rows, QStringLiteral("D202405010001"));
         QVERIFY(repaid);
-        QVERIFY(!repaid->ydDate);
-        QVERIFY(!repaid->payTotal);
-        QVERIFY(!repaid->ycghlxGHStu);
+        QVERIFY(!repaid->dueDate);
+        QVERIFY(!repaid->amountDue);
+        QVERIFY(!repaid->lateInterestRepaid);
         QCOMPARE(repaid->ycghlxTotal, std::optional(0.0));
-        QCOMPARE(repaid->finStu, 1);
+        QCOMPARE(repaid->finishState, 1);
 
         const LoanListRow *noLines = rowOf(rows, QStringLiteral("D202406010001"));
         QVERIFY(noLines);
         QVERIFY(!noLines->ycghlxTotal);
-        QVERIFY(!noLines->ydDate);
-        QCOMPARE(noLines->szStu, 0);
+        QVERIFY(!noLines->dueDate);
+        QCOMPARE(noLines->givenUp, 0);
 
         const LoanListRow *givenUp = rowOf(rows, QStringLiteral("D202405020001"));
         QVERIFY(givenUp);
-        QCOMPARE(givenUp->szStu, 1);
+        QCOMPARE(givenUp->givenUp, 1);
     }
 
     void clerksOnceEachInOrder()

@@ -28,7 +28,7 @@ QStringList reportText(const std::vector<ReportRow> &rows)
     QStringList lines;
     for (const ReportRow &r : rows)
         lines.append(QStringList{r.name, cell(r.bjTotal), cell(r.dqBJ), cell(r.dqGHBJ),
-                                 cell(r.dqDGHBJ), cell(r.bjLift), cell(r.lxTotal), cell(r.dqLX),
+                                 cell(r.dqDGHBJ), cell(r.principalBefore), cell(r.lxTotal), cell(r.dqLX),
                                  cell(r.dqGHLX), cell(r.dqDGHLX), cell(r.lxLift)}
                          .join(u'|'));
     return lines;
@@ -72,33 +72,33 @@ private slots:
         const qint64 first =
             book.add(Loan{.billId = "D202404010001", .client = zhang, .total = 3000});
         book.add(LoanLine{.loan = first,
-                          .sortIdx = 1,
-                          .ydDate = "2024-04-15",
-                          .payBJ = 1000,
-                          .payLX = 100,
-                          .ghStu = 1,
-                          .ghTotal = 1100,
-                          .ghBJ = 1000,
-                          .ghLX = 100});
+                          .instalment = 1,
+                          .dueDate = "2024-04-15",
+                          .principalDue = 1000,
+                          .interestDue = 100,
+                          .state = 1,
+                          .amountRepaid = 1100,
+                          .principalRepaid = 1000,
+                          .interestRepaid = 100});
         book.add(LoanLine{.loan = first,
-                          .sortIdx = 2,
-                          .ydDate = "2024-05-15",
-                          .payBJ = 1000,
-                          .payLX = 100,
-                          .ghStu = 2,
-                          .ghTotal = 300,
-                          .ghBJ = 200,
-                          .ghLX = 100});
+                          .instalment = 2,
+                          .dueDate = "2024-05-15",
+                          .principalDue = 1000,
+                          .interestDue = 100,
+                          .state = 2,
+                          .amountRepaid = 300,
+                          .principalRepaid = 200,
+                          .interestRepaid = 100});
         book.add(LoanLine{
-            .loan = first, .sortIdx = 3, .ydDate = "2024-06-15", .payBJ = 1000, .payLX = 100});
+            .loan = first, .instalment = 3, .dueDate = "2024-06-15", .principalDue = 1000, .interestDue = 100});
         const qint64 second =
             book.add(Loan{.billId = "D202404020001", .client = zhang, .total = 2000});
-        book.add(LoanLine{.loan = second, .ydDate = "2024-07-15", .payBJ = 2000, .payLX = 200});
+        book.add(LoanLine{.loan = second, .dueDate = "2024-07-15", .principalDue = 2000, .interestDue = 200});
         // A loan without lines.
         book.add(Loan{.billId = "D202404030001", .client = li, .total = 500});
         const qint64 fourth =
             book.add(Loan{.billId = "D202404040001", .client = obrien, .total = 1000});
-        book.add(LoanLine{.loan = fourth, .ydDate = "2024-06-16", .payBJ = 1000, .payLX = 50});
+        book.add(LoanLine{.loan = fourth, .dueDate = "2024-06-16", .principalDue = 1000, .interestDue = 50});
 
         const qint64 bank = book.add(Provider{.name = "建行", .code = "JH", .mainType = 0});
         const qint64 own = book.add(Provider{.name = "自有", .code = "ZY", .mainType = 1});
@@ -106,26 +106,26 @@ private slots:
         const qint64 borrowed =
             book.add(Financing{.billId = "R202404010001", .provider = bank, .total = 10000});
         book.add(FinancingLine{.financing = borrowed,
-                               .sortIdx = 1,
-                               .ydDate = "2024-05-15",
-                               .payLX = 100,
-                               .ghStu = 1,
-                               .ghTotal = 100});
+                               .instalment = 1,
+                               .dueDate = "2024-05-15",
+                               .interestDue = 100,
+                               .state = 1,
+                               .amountRepaid = 100});
         book.add(FinancingLine{
-            .financing = borrowed, .sortIdx = 2, .ydDate = "2024-06-15", .payLX = 100});
+            .financing = borrowed, .instalment = 2, .dueDate = "2024-06-15", .interestDue = 100});
         book.add(FinancingLine{.financing = borrowed,
-                               .sortIdx = 3,
-                               .ydDate = "2024-07-15",
-                               .payBJ = 10000,
-                               .payLX = 100});
+                               .instalment = 3,
+                               .dueDate = "2024-07-15",
+                               .principalDue = 10000,
+                               .interestDue = 100});
         const qint64 ownFunds =
             book.add(Financing{.billId = "R202404020001", .provider = own, .total = 5000});
         book.add(FinancingLine{.financing = ownFunds,
-                               .ydDate = "2024-06-01",
-                               .payBJ = 5000,
-                               .payLX = 50,
-                               .ghStu = 1,
-                               .ghTotal = 5050});
+                               .dueDate = "2024-06-01",
+                               .principalDue = 5000,
+                               .interestDue = 50,
+                               .state = 1,
+                               .amountRepaid = 5050});
     }
 
     void loanReport_data()

@@ -45,7 +45,7 @@ struct Running
     ScriptedPrompter prompter;
     Startup startup;
     RecordingDesktopOpener opener;
-    TfrmJDMain window;
+    MainWindow window;
 };
 
 } // namespace
@@ -69,17 +69,17 @@ class TestMainWindow : public QObject
         LoanStore store(db, m_clock);
         for (int i = 0; i < 2; ++i) {
             LoanRecord record = store.newRecord();
-            record.header.billId = store.GetBillID();
+            record.header.billId = store.nextBillId();
             record.header.clientId = 1;
-            record.header.jdStart = DateTime(d("2011-01-15"));
-            record.header.jdEnd = DateTime(d("2011-04-15"));
-            record.header.total = 12000;
-            record.header.llType = 1;
-            record.header.llRate = 1;
-            applyLoanPlan(LoanPlan::Button1, record.header.terms(), record.schedule);
+            record.header.startDate = DateTime(d("2011-01-15"));
+            record.header.endDate = DateTime(d("2011-04-15"));
+            record.header.amount = 12000;
+            record.header.rateType = RateType::Month;
+            record.header.rate = 1;
+            applyLoanPlan(LoanPlan::EqualPrincipal, record.header.terms(), record.schedule);
             if (i == 0) {
-                record.schedule.at(0).ghStu = Repaid;
-                record.schedule.at(0).ghTotal = record.schedule.at(0).payTotal;
+                record.schedule.at(0).state = RepaymentState::Repaid;
+                record.schedule.at(0).amountRepaid = record.schedule.at(0).amountDue;
             }
             store.save(record);
         }
@@ -98,7 +98,7 @@ private slots:
         makeBook(false);
         Running run(m_dir->path(), m_clock);
         ScriptedPrompter &prompter = run.prompter;
-        TfrmJDMain &window = run.window;
+        MainWindow &window = run.window;
         int guides = 0;
         window.setGuideShower([&] { ++guides; });
         window.firstActivation();
@@ -118,7 +118,7 @@ private slots:
         marker.close();
         Running run(m_dir->path(), m_clock);
         ScriptedPrompter &prompter = run.prompter;
-        TfrmJDMain &window = run.window;
+        MainWindow &window = run.window;
         window.firstActivation();
         QVERIFY(window.isOverdueTimerActive());
         window.overdueTimerTick();
@@ -133,7 +133,7 @@ private slots:
         makeBook(false);
         Running run(m_dir->path(), m_clock);
         ScriptedPrompter &prompter = run.prompter;
-        TfrmJDMain &window = run.window;
+        MainWindow &window = run.window;
         LoanListPage *page = window.loanPage();
         QCheckBox *dates = checkBox(page, QStringLiteral("登记时间"));
         QCheckBox *attention = checkBox(page, QStringLiteral("需立即处理"));
@@ -157,7 +157,7 @@ private slots:
         makeBook(false);
         Running run(m_dir->path(), m_clock);
         ScriptedPrompter &prompter = run.prompter;
-        TfrmJDMain &window = run.window;
+        MainWindow &window = run.window;
         LoanListPage *page = window.loanPage();
         page->runQuery();
         DataGrid *grid = page->grid();
@@ -177,7 +177,7 @@ private slots:
         makeBook(false);
         Running run(m_dir->path(), m_clock);
         ScriptedPrompter &prompter = run.prompter;
-        TfrmJDMain &window = run.window;
+        MainWindow &window = run.window;
         LoanListPage *page = window.loanPage();
         page->runQuery();
         page->grid()->setCurrentRow(0);

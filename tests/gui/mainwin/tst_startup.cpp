@@ -87,7 +87,7 @@ private slots:
 
         RecordingDesktopOpener opener;
         SystemClock clock;
-        TfrmJDMain window(startup, prompter, opener, clock);
+        MainWindow window(startup, prompter, opener, clock);
         QCOMPARE(window.windowTitle(), kDefaultName);
         QCOMPARE(QGuiApplication::applicationDisplayName(), kDefaultName);
     }
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(startup.values().overdueCalcOn, 1);
         RecordingDesktopOpener opener;
         SystemClock clock;
-        TfrmJDMain window(startup, prompter, opener, clock);
+        MainWindow window(startup, prompter, opener, clock);
         QCOMPARE(window.windowTitle(), QStringLiteral("城东借贷台账"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("城东借贷台账"));
     }
@@ -220,7 +220,7 @@ private slots:
         // The program goes on with closed lists; each query reports its own error.
         RecordingDesktopOpener opener;
         SystemClock clock;
-        TfrmJDMain window(startup, prompter, opener, clock);
+        MainWindow window(startup, prompter, opener, clock);
         QCOMPARE(window.windowTitle(), kDefaultName);
         window.setGuideShower([] {});
         window.firstActivation();

@@ -45,7 +45,7 @@ struct LoanGrid
     explicit LoanGrid(SortToggle *toggle = nullptr)
     {
         grid.setColumns(sample::loanColumns());
-        SetupGrid(grid);
+        setupGrid(grid);
         grid.setSortToggle(toggle);
         grid.resize(900, 300);
         grid.show();
@@ -318,12 +318,12 @@ private slots:
         QList<int> shown;
         const QList<TitleBlock> blocks = header->shownBlocks(shown);
         QCOMPARE(shown.first(), 1); // ID is hidden
-        const int ydDate = loans.grid.findColumnByField("YDDate");
+        const int dueDate = loans.grid.findColumnByField("YDDate");
         const auto upper = std::find_if(blocks.cbegin(), blocks.cend(), [](const TitleBlock &b) {
             return b.text == QStringLiteral("最近应还");
         });
         QVERIFY(upper != blocks.cend());
-        QCOMPARE(shown[upper->firstColumn], ydDate);
+        QCOMPARE(shown[upper->firstColumn], dueDate);
         QCOMPARE(upper->columnCount, 2);
         QCOMPARE(upper->levelCount, 1);
         const auto bill = std::find_if(blocks.cbegin(), blocks.cend(), [](const TitleBlock &b) {

@@ -108,7 +108,7 @@ struct Exported
     }
     Sheet run()
     {
-        ExportGridToExcel(QStringLiteral("禾川民间借贷管理软件"), grid, prompter, opener);
+        exportGridToExcel(QStringLiteral("禾川民间借贷管理软件"), grid, prompter, opener);
         if (opener.opened().size() != 1)
             return {};
         const Sheet sheet = readFirstSheet(opener.opened().first());
@@ -207,7 +207,7 @@ private slots:
         grid.setRows(sample::loanRows());
         ScriptedPrompter prompter;
         RecordingDesktopOpener opener(false);
-        ExportGridToExcel(QStringLiteral("借贷"), grid, prompter, opener);
+        exportGridToExcel(QStringLiteral("借贷"), grid, prompter, opener);
         QCOMPARE(prompter.texts(), QStringList{"系统不能连接到Excel,请确认Excel是否安装！"});
         QCOMPARE(opener.opened().size(), 1);
         QFile::remove(opener.opened().first());

@@ -47,7 +47,7 @@ private slots:
         grid.setColumns(columns());
         grid.setColumnWidth(2, 123);
         const QString path = dir.filePath(QStringLiteral("DBGridEh2.txt"));
-        SaveGridLayout(grid, path);
+        saveGridLayout(grid, path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(),
@@ -89,7 +89,7 @@ private slots:
         writeBytes(path, content);
         DataGrid grid;
         grid.setColumns(columns());
-        LoadGridLayout(grid, path);
+        loadGridLayout(grid, path);
         QCOMPARE(::widths(grid), widths);
     }
 
@@ -98,7 +98,7 @@ private slots:
         QTemporaryDir dir;
         DataGrid grid;
         grid.setColumns(columns());
-        LoadGridLayout(grid, dir.filePath(QStringLiteral("DBGridEh3.txt")));
+        loadGridLayout(grid, dir.filePath(QStringLiteral("DBGridEh3.txt")));
         QCOMPARE(widths(grid), (QList<int>{40, 80, 90, 100}));
     }
 
@@ -108,7 +108,7 @@ private slots:
         DataGrid grid;
         grid.setColumns(columns());
         const QString path = dir.filePath(QStringLiteral("no such folder/DBGridEh4.txt"));
-        SaveGridLayout(grid, path);
+        saveGridLayout(grid, path);
         QVERIFY(!QFile::exists(path));
     }
 
@@ -124,10 +124,10 @@ private slots:
         saved.setColumns(columns());
         saved.setColumnWidth(0, 11);
         saved.setColumnWidth(3, 222);
-        SaveGridLayout(saved, path);
+        saveGridLayout(saved, path);
         DataGrid restored;
         restored.setColumns(columns());
-        LoadGridLayout(restored, gridLayoutPath(programPath, 5));
+        loadGridLayout(restored, gridLayoutPath(programPath, 5));
         QCOMPARE(widths(restored), (QList<int>{11, 80, 90, 222}));
     }
 
@@ -142,9 +142,9 @@ private slots:
 
         DataGrid grid;
         grid.setColumns(columns());
-        LoadGridLayout(grid, programPath + QStringLiteral("DB/DBGridEh6.txt"));
+        loadGridLayout(grid, programPath + QStringLiteral("DB/DBGridEh6.txt"));
         QCOMPARE(grid.columnWidth(3), 77);
-        SaveGridLayout(grid, programPath + QStringLiteral("DB/DBGridEh6.txt"));
+        saveGridLayout(grid, programPath + QStringLiteral("DB/DBGridEh6.txt"));
         QCOMPARE(QDir(programPath + QStringLiteral("DB")).entryList(QDir::Files),
                  QStringList{"DBGridEh6.Txt"});
         QCOMPARE(readGbkLines(written).size(), 4);

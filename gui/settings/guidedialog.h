@@ -18,7 +18,7 @@ class Prompter;
 
 using GuideActionHandler = std::function<void(const GuideAction &)>;
 
-class TfrmGuide : public QDialog
+class GuideDialog : public QDialog
 {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ public:
     static constexpr QSize kClientSize{738, 535};
 
     // Loads `programPath` + "RPT/Guide.bmp"; a missing picture leaves the window blank.
-    explicit TfrmGuide(const QString &programPath, QWidget *parent = nullptr);
+    explicit GuideDialog(const QString &programPath, QWidget *parent = nullptr);
 
     const QPixmap &picture() const { return m_picture; }
 
@@ -52,6 +52,6 @@ GuideActionHandler guideActionPerformer(const QString &programPath, Prompter &pr
 
 // Opens the guide modally, centred on the screen; Esc closes it. Every click on an area is
 // passed to `onAction`.
-void ShowGuide(QWidget *parent, const QString &programPath, const GuideActionHandler &onAction);
+void showGuide(QWidget *parent, const QString &programPath, const GuideActionHandler &onAction);
 
 } // namespace lend

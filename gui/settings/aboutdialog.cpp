@@ -1,4 +1,4 @@
-#include "gui/settings/aboutwindow.h"
+#include "gui/settings/aboutdialog.h"
 
 #include "core/common/appsettings.h"
 #include "core/store/parameterstore.h"
@@ -59,7 +59,7 @@ QString clientVersion(Database *database)
 
 } // namespace
 
-TfrmAbout::TfrmAbout(const RunTimeValues &values, Database *database, DesktopOpener &opener,
+AboutDialog::AboutDialog(const RunTimeValues &values, Database *database, DesktopOpener &opener,
                      QWidget *parent)
     : QDialog(parent), m_opener(opener), m_webSite(AppSettings::makerWebSite())
 {
@@ -119,7 +119,7 @@ TfrmAbout::TfrmAbout(const RunTimeValues &values, Database *database, DesktopOpe
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QLabel *TfrmAbout::makerLine(const QString &text, const QString &name)
+QLabel *AboutDialog::makerLine(const QString &text, const QString &name)
 {
     auto *label = new ClickableLabel(
         text, [this] { m_opener.openUrl(m_webSite); }, this);
@@ -128,10 +128,10 @@ QLabel *TfrmAbout::makerLine(const QString &text, const QString &name)
     return label;
 }
 
-void ShowAbout(QWidget *parent, const RunTimeValues &values, Database *database,
+void showAbout(QWidget *parent, const RunTimeValues &values, Database *database,
                DesktopOpener &opener)
 {
-    TfrmAbout about(values, database, opener, parent);
+    AboutDialog about(values, database, opener, parent);
     const QRect screenArea = (parent ? parent->screen() : about.screen())->availableGeometry();
     about.move(screenArea.center() - about.rect().center());
     about.exec();

@@ -1,4 +1,4 @@
-#include "gui/settings/passwordinput.h"
+#include "gui/settings/passworddialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +25,7 @@ class TestPasswordInput : public QObject
 private slots:
     void showsCaptionPromptAndMaskedBox()
     {
-        TfrmPassInput box(QStringLiteral("请输入登陆密码："),
+        PasswordDialog box(QStringLiteral("请输入登陆密码："),
                           QStringLiteral("请输入登陆/管理密码："));
         QCOMPARE(box.windowTitle(), QStringLiteral("请输入登陆密码："));
         const auto *label = box.findChild<QLabel *>();
@@ -60,7 +60,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, closeBy);
         QFETCH(int, result);
-        TfrmPassInput box(QStringLiteral("请输入密码"), QStringLiteral("请输入登陆密码："));
+        PasswordDialog box(QStringLiteral("请输入密码"), QStringLiteral("请输入登陆密码："));
         box.open();
         auto *edit = box.findChild<QLineEdit *>();
         QVERIFY(edit);
@@ -83,4 +83,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPasswordInput)
-#include "tst_passwordinput.moc"
+#include "tst_passworddialog.moc"

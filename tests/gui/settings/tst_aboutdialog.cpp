@@ -3,7 +3,7 @@
 #include "core/store/parameterstore.h"
 #include "core/store/runtimevalues.h"
 #include "gui/services/recordingdesktopopener.h"
-#include "gui/settings/aboutwindow.h"
+#include "gui/settings/aboutdialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,7 +84,7 @@ private slots:
         Database db = makeDatabase(QStringLiteral("2026121201"));
         RecordingDesktopOpener opener;
 
-        TfrmAbout about(m_values, &db, opener);
+        AboutDialog about(m_values, &db, opener);
 
         QCOMPARE(about.windowTitle(), QStringLiteral("关于衡昱"));
         QCOMPARE(labelText(about, "title"), QStringLiteral("某某借贷管理"));
@@ -99,7 +99,7 @@ private slots:
     void withoutSettingsTheNeutralLinesAreShown()
     {
         RecordingDesktopOpener opener;
-        TfrmAbout about(m_values, nullptr, opener);
+        AboutDialog about(m_values, nullptr, opener);
         QCOMPARE(labelText(about, "title"), QStringLiteral("禾川民间借贷管理软件"));
         QCOMPARE(labelText(about, "notice"), AppSettings::makerNotice());
         QCOMPARE(labelText(about, "telephone"), AppSettings::makerTelephone());
@@ -123,7 +123,7 @@ private slots:
         std::optional<Database> db;
         if (withDatabase)
             db = makeDatabase(QString());
-        TfrmAbout about(m_values, db ? &*db : nullptr, opener);
+        AboutDialog about(m_values, db ? &*db : nullptr, opener);
         QCOMPARE(labelText(about, "release"), QStringLiteral("版本："));
     }
 
@@ -140,7 +140,7 @@ private slots:
         QFETCH(QString, line);
         writeSetting(QStringLiteral("about/website"), QStringLiteral("https://lend.example.org/"));
         RecordingDesktopOpener opener;
-        TfrmAbout about(m_values, nullptr, opener);
+        AboutDialog about(m_values, nullptr, opener);
         about.show();
         auto *label = about.findChild<QLabel *>(line);
         QVERIFY(label);
@@ -157,7 +157,7 @@ private slots:
         QVERIFY(committed.open(QIODevice::ReadOnly));
         putLogo(committed.readAll());
         RecordingDesktopOpener opener;
-        TfrmAbout about(m_values, nullptr, opener);
+        AboutDialog about(m_values, nullptr, opener);
         const auto *logo = about.findChild<QLabel *>(QStringLiteral("logo"));
         QVERIFY(logo);
         QCOMPARE(logo->pixmap().size(), QSize(96, 96));
@@ -179,7 +179,7 @@ private slots:
             putLogo(committed.read(committed.size() / 3));
         }
         RecordingDesktopOpener opener;
-        TfrmAbout about(m_values, nullptr, opener);
+        AboutDialog about(m_values, nullptr, opener);
         about.show();
         QVERIFY(about.findChild<QLabel *>(QStringLiteral("logo"))->pixmap().isNull());
         QCOMPARE(labelText(about, "release"), QStringLiteral("版本："));
@@ -195,7 +195,7 @@ private slots:
             caption = modal->windowTitle();
             QTest::keyClick(modal, Qt::Key_Return);
         });
-        ShowAbout(nullptr, m_values, nullptr, opener);
+        showAbout(nullptr, m_values, nullptr, opener);
         QCOMPARE(caption, QStringLiteral("关于衡昱"));
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(opener.opened().isEmpty());
@@ -203,4 +203,4 @@ private slots:
 };
 
 QTEST_MAIN(TestAboutWindow)
-#include "tst_aboutwindow.moc"
+#include "tst_aboutdialog.moc"

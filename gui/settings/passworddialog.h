@@ -9,16 +9,16 @@ class QLineEdit;
 
 namespace lend {
 
-class TfrmPassInput : public QDialog
+class PasswordDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmPassInput(const QString &caption, const QString &prompt, QWidget *parent = nullptr);
+    PasswordDialog(const QString &caption, const QString &prompt, QWidget *parent = nullptr);
 
     QString password() const;
 
     // Shows the box modally and returns what is in it when it closes, by either button.
-    static QString PasswordPrompt(const QString &caption, const QString &prompt,
+    static QString askPassword(const QString &caption, const QString &prompt,
                                   QWidget *parent = nullptr);
 
 private:

@@ -1,4 +1,4 @@
-#include "gui/settings/guidewindow.h"
+#include "gui/settings/guidedialog.h"
 
 #include "gui/services/desktopopener.h"
 #include "gui/services/prompter.h"
@@ -12,7 +12,7 @@
 
 namespace lend {
 
-TfrmGuide::TfrmGuide(const QString &programPath, QWidget *parent)
+GuideDialog::GuideDialog(const QString &programPath, QWidget *parent)
     : QDialog(parent), m_picture(QDir(programPath).filePath(QStringLiteral("RPT/Guide.bmp")))
 {
     setWindowTitle(QStringLiteral("向导图"));
@@ -20,18 +20,18 @@ TfrmGuide::TfrmGuide(const QString &programPath, QWidget *parent)
     setMouseTracking(true);
 }
 
-void TfrmGuide::paintEvent(QPaintEvent *)
+void GuideDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_picture);
 }
 
-void TfrmGuide::mouseMoveEvent(QMouseEvent *event)
+void GuideDialog::mouseMoveEvent(QMouseEvent *event)
 {
     setCursor(guideAreaAt(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void TfrmGuide::mousePressEvent(QMouseEvent *event)
+void GuideDialog::mousePressEvent(QMouseEvent *event)
 {
     m_pressedArea.reset();
     if (event->button() != Qt::LeftButton)
@@ -40,7 +40,7 @@ void TfrmGuide::mousePressEvent(QMouseEvent *event)
         m_pressedArea = area->number;
 }
 
-void TfrmGuide::mouseReleaseEvent(QMouseEvent *event)
+void GuideDialog::mouseReleaseEvent(QMouseEvent *event)
 {
     const std::optional<int> pressed = std::exchange(m_pressedArea, std::nullopt);
     if (event->button() != Qt::LeftButton || !pressed)
@@ -66,11 +66,11 @@ GuideActionHandler guideActionPerformer(const QString &programPath, Prompter &pr
     };
 }
 
-void ShowGuide(QWidget *parent, const QString &programPath, const GuideActionHandler &onAction)
+void showGuide(QWidget *parent, const QString &programPath, const GuideActionHandler &onAction)
 {
-    TfrmGuide guide(programPath, parent);
+    GuideDialog guide(programPath, parent);
     if (onAction)
-        QObject::connect(&guide, &TfrmGuide::actionRequested, &guide, onAction);
+        QObject::connect(&guide, &GuideDialog::actionRequested, &guide, onAction);
     const QRect screenArea = (parent ? parent->screen() : guide.screen())->availableGeometry();
     guide.move(screenArea.center() - guide.rect().center());
     guide.exec();

@@ -13,12 +13,12 @@ class Database;
 class DesktopOpener;
 struct RunTimeValues;
 
-class TfrmAbout : public QDialog
+class AboutDialog : public QDialog
 {
     Q_OBJECT
 public:
     // `database` may be null (no data folder): the release is then left empty.
-    TfrmAbout(const RunTimeValues &values, Database *database, DesktopOpener &opener,
+    AboutDialog(const RunTimeValues &values, Database *database, DesktopOpener &opener,
               QWidget *parent = nullptr);
 
 private:
@@ -29,7 +29,7 @@ private:
 };
 
 // Opens the About window modally, centred on the screen; "关闭(&X)", Enter or Esc close it.
-void ShowAbout(QWidget *parent, const RunTimeValues &values, Database *database,
+void showAbout(QWidget *parent, const RunTimeValues &values, Database *database,
                DesktopOpener &opener);
 
 } // namespace lend

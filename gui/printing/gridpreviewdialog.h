@@ -1,8 +1,8 @@
 // Printing a list: the print preview window "打印预览窗口" over the printed table of a grid,
 // with zoom, page set-up, printing, and saving as PDF.
 //
-//   PreviewGrid(windowTitle(), *loanGrid, prompter);   // "打印": title and page numbers
-//   PrintGridList(*loanGrid, prompter);                // "打印列表": the grid as displayed
+//   previewGrid(windowTitle(), *loanGrid, prompter);   // "打印": title and page numbers
+//   printGridList(*loanGrid, prompter);                // "打印列表": the grid as displayed
 #pragma once
 
 #include <QPrintPreviewDialog>
@@ -13,12 +13,12 @@ class DataGrid;
 class GridModel;
 class Prompter;
 
-class TfrmPreview : public QPrintPreviewDialog
+class GridPreviewDialog : public QPrintPreviewDialog
 {
     Q_OBJECT
 public:
     // The table is laid out again for every paper and orientation the user picks.
-    TfrmPreview(const GridModel &model, const QString &title, bool pageNumbers,
+    GridPreviewDialog(const GridModel &model, const QString &title, bool pageNumbers,
                 Prompter &prompter, QWidget *parent = nullptr);
 
     // Asks for a file name and writes the pages as PDF on the paper chosen here.
@@ -31,11 +31,11 @@ private:
     Prompter &m_prompter;
 };
 
-// PreviewGrid: the list with the caller's title above it and page numbers below; for a list
+// previewGrid: the list with the caller's title above it and page numbers below; for a list
 // that was never queried shows "无查询结果！" and opens nothing.
-void PreviewGrid(const QString &title, DataGrid &grid, Prompter &prompter);
+void previewGrid(const QString &title, DataGrid &grid, Prompter &prompter);
 
 // The grid as displayed, heading and footer included, with no page header or footer text.
-void PrintGridList(DataGrid &grid, Prompter &prompter);
+void printGridList(DataGrid &grid, Prompter &prompter);
 
 } // namespace lend

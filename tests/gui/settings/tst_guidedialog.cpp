@@ -1,6 +1,6 @@
 #include "gui/services/recordingdesktopopener.h"
 #include "gui/services/scriptedprompter.h"
-#include "gui/settings/guidewindow.h"
+#include "gui/settings/guidedialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,7 +40,7 @@ private slots:
 
     void showsTheWorkflowPictureAtItsNaturalSize()
     {
-        TfrmGuide guide(m_program.path());
+        GuideDialog guide(m_program.path());
         QCOMPARE(guide.windowTitle(), QStringLiteral("向导图"));
         QCOMPARE(guide.size(), QSize(738, 535));
         QCOMPARE(guide.picture().size(), QSize(738, 531));
@@ -49,9 +49,9 @@ private slots:
     void aMissingPictureLeavesTheWindowBlank()
     {
         QTemporaryDir empty;
-        TfrmGuide guide(empty.path());
+        GuideDialog guide(empty.path());
         QVERIFY(guide.picture().isNull());
-        QSignalSpy spy(&guide, &TfrmGuide::actionRequested);
+        QSignalSpy spy(&guide, &GuideDialog::actionRequested);
         guide.show();
         QTest::mouseClick(&guide, Qt::LeftButton, {}, centreOf(9));
         QCOMPARE(spy.count(), 1);
@@ -67,8 +67,8 @@ private slots:
     void aClickOnAnAreaHandsOnItsAction()
     {
         QFETCH(int, area);
-        TfrmGuide guide(m_program.path());
-        QSignalSpy spy(&guide, &TfrmGuide::actionRequested);
+        GuideDialog guide(m_program.path());
+        QSignalSpy spy(&guide, &GuideDialog::actionRequested);
         guide.show();
         QTest::mouseClick(&guide, Qt::LeftButton, {}, centreOf(area));
         QCOMPARE(spy.count(), 1);
@@ -77,8 +77,8 @@ private slots:
 
     void clicksThatAreNotOnOneAreaDoNothing()
     {
-        TfrmGuide guide(m_program.path());
-        QSignalSpy spy(&guide, &TfrmGuide::actionRequested);
+        GuideDialog guide(m_program.path());
+        QSignalSpy spy(&guide, &GuideDialog::actionRequested);
         guide.show();
         QTest::mouseClick(&guide, Qt::LeftButton, {}, QPoint(140, 420)); // between two areas
         QTest::mouseClick(&guide, Qt::RightButton, {}, centreOf(20));
@@ -93,7 +93,7 @@ private slots:
 
     void escapeClosesTheGuide()
     {
-        TfrmGuide guide(m_program.path());
+        GuideDialog guide(m_program.path());
         guide.show();
         QVERIFY(guide.isVisible());
         QTest::keyClick(&guide, Qt::Key_Escape);
@@ -112,7 +112,7 @@ private slots:
             QTest::mouseClick(modal, Qt::LeftButton, {}, centreOf(22));
             QTest::keyClick(modal, Qt::Key_Escape);
         });
-        ShowGuide(nullptr, m_program.path(),
+        showGuide(nullptr, m_program.path(),
                   [&received](const GuideAction &action) { received.append(action); });
         QCOMPARE(caption, QStringLiteral("向导图"));
         QCOMPARE(received, QList<GuideAction>{guideAreas()[21].action});
@@ -135,8 +135,8 @@ private slots:
         QFETCH(QString, page);
         ScriptedPrompter prompter;
         RecordingDesktopOpener opener;
-        TfrmGuide guide(m_program.path());
-        connect(&guide, &TfrmGuide::actionRequested, &guide,
+        GuideDialog guide(m_program.path());
+        connect(&guide, &GuideDialog::actionRequested, &guide,
                 guideActionPerformer(m_program.path(), prompter, opener));
         guide.show();
         QTest::mouseClick(&guide, Qt::LeftButton, {}, centreOf(area));
@@ -170,8 +170,8 @@ private slots:
     {
         ScriptedPrompter prompter;
         RecordingDesktopOpener opener;
-        TfrmGuide guide(m_program.path());
-        connect(&guide, &TfrmGuide::actionRequested, &guide,
+        GuideDialog guide(m_program.path());
+        connect(&guide, &GuideDialog::actionRequested, &guide,
                 guideActionPerformer(m_program.path(), prompter, opener));
         guide.show();
         QTest::mouseClick(&guide, Qt::LeftButton, {}, centreOf(8));
@@ -189,4 +189,4 @@ private slots:
 };
 
 QTEST_MAIN(TestGuideWindow)
-#include "tst_guidewindow.moc"
+#include "tst_guidedialog.moc"

@@ -1,4 +1,4 @@
-#include "gui/printing/gridpreview.h"
+#include "gui/printing/gridpreviewdialog.h"
 
 #include "gui/printing/gridprintpainter.h"
 #include "gui/services/prompter.h"
@@ -12,7 +12,7 @@
 
 namespace lend {
 
-TfrmPreview::TfrmPreview(const GridModel &model, const QString &title, bool pageNumbers,
+GridPreviewDialog::GridPreviewDialog(const GridModel &model, const QString &title, bool pageNumbers,
                          Prompter &prompter, QWidget *parent)
     : QPrintPreviewDialog(parent), m_model(model), m_title(title), m_pageNumbers(pageNumbers),
       m_prompter(prompter)
@@ -30,11 +30,11 @@ TfrmPreview::TfrmPreview(const GridModel &model, const QString &title, bool page
     if (auto *toolBar = findChild<QToolBar *>()) {
         toolBar->addSeparator();
         QAction *pdf = toolBar->addAction(QStringLiteral("保存为PDF"));
-        connect(pdf, &QAction::triggered, this, &TfrmPreview::saveAsPdf);
+        connect(pdf, &QAction::triggered, this, &GridPreviewDialog::saveAsPdf);
     }
 }
 
-void TfrmPreview::saveAsPdf()
+void GridPreviewDialog::saveAsPdf()
 {
     const QString name = m_title.isEmpty() ? QStringLiteral("列表") : m_title;
     const QString path = m_prompter.saveFile(QStringLiteral("保存为PDF"), name + ".pdf",
@@ -46,19 +46,19 @@ void TfrmPreview::saveAsPdf()
         m_prompter.warning(QStringLiteral("保存PDF文件发生错误！"));
 }
 
-void PreviewGrid(const QString &title, DataGrid &grid, Prompter &prompter)
+void previewGrid(const QString &title, DataGrid &grid, Prompter &prompter)
 {
     if (!grid.isQueried()) {
         prompter.information(QStringLiteral("无查询结果！"));
         return;
     }
-    TfrmPreview preview(grid.model(), title, true, prompter, grid.window());
+    GridPreviewDialog preview(grid.model(), title, true, prompter, grid.window());
     preview.exec();
 }
 
-void PrintGridList(DataGrid &grid, Prompter &prompter)
+void printGridList(DataGrid &grid, Prompter &prompter)
 {
-    TfrmPreview preview(grid.model(), QString(), false, prompter, grid.window());
+    GridPreviewDialog preview(grid.model(), QString(), false, prompter, grid.window());
     preview.exec();
 }
 

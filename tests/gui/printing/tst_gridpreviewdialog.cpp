@@ -1,4 +1,4 @@
-#include "gui/printing/gridpreview.h"
+#include "gui/printing/gridpreviewdialog.h"
 #include "gui/printing/gridprintlayout.h"
 #include "gui/printing/gridprintpainter.h"
 #include "gui/services/scriptedprompter.h"
@@ -54,13 +54,13 @@ QSizeF gridPixels(const QPageLayout &pageLayout)
 // no preview opens.
 struct PreviewWatcher
 {
-    std::function<void(TfrmPreview &)> check;
+    std::function<void(GridPreviewDialog &)> check;
     bool seen = false;
     QObject context; // ends a timer that has not fired when the watcher goes
     void arm()
     {
         QTimer::singleShot(0, &context, [this] {
-            auto *preview = qobject_cast<TfrmPreview *>(QApplication::activeModalWidget());
+            auto *preview = qobject_cast<GridPreviewDialog *>(QApplication::activeModalWidget());
             if (!preview)
                 return;
             seen = true;
@@ -121,9 +121,9 @@ private slots:
         grid.setColumns(sample::loanColumns());
         ScriptedPrompter prompter;
         PreviewWatcher watcher;
-        watcher.check = [](TfrmPreview &) {};
+        watcher.check = [](GridPreviewDialog &) {};
         watcher.arm();
-        PreviewGrid(QStringLiteral("禾川民间借贷管理软件"), grid, prompter);
+        previewGrid(QStringLiteral("禾川民间借贷管理软件"), grid, prompter);
         QCOMPARE(prompter.texts(), QStringList{"无查询结果！"});
         QVERIFY(!watcher.seen);
     }
@@ -136,7 +136,7 @@ private slots:
         ScriptedPrompter prompter;
         int pages = 0;
         PreviewWatcher watcher;
-        watcher.check = [&](TfrmPreview &preview) {
+        watcher.check = [&](GridPreviewDialog &preview) {
             QCOMPARE(preview.windowTitle(), QStringLiteral("打印预览窗口"));
             QVERIFY(preview.windowState() & Qt::WindowMaximized);
             auto *widget = preview.findChild<QPrintPreviewWidget *>();
@@ -144,7 +144,7 @@ private slots:
             pages = widget->pageCount();
         };
         watcher.arm();
-        PreviewGrid(QStringLiteral("借贷"), grid, prompter);
+        previewGrid(QStringLiteral("借贷"), grid, prompter);
         QVERIFY(watcher.seen);
         QVERIFY(prompter.texts().isEmpty());
         const GridPrintLayout layout(grid.model(), QStringLiteral("借贷"),
@@ -159,11 +159,11 @@ private slots:
         ScriptedPrompter prompter;
         int pages = 0;
         PreviewWatcher watcher;
-        watcher.check = [&](TfrmPreview &preview) {
+        watcher.check = [&](GridPreviewDialog &preview) {
             pages = preview.findChild<QPrintPreviewWidget *>()->pageCount();
         };
         watcher.arm();
-        PrintGridList(grid, prompter);
+        printGridList(grid, prompter);
         QVERIFY(watcher.seen);
         QVERIFY(prompter.texts().isEmpty());
         QCOMPARE(pages, 1);
@@ -179,7 +179,7 @@ private slots:
         ScriptedPrompter prompter;
         prompter.answerText(path);
         prompter.answerText(QString()); // cancelled the second time
-        TfrmPreview preview(model, QStringLiteral("借贷"), true, prompter);
+        GridPreviewDialog preview(model, QStringLiteral("借贷"), true, prompter);
         preview.saveAsPdf();
         QCOMPARE(prompter.shown().first().kind, ScriptedPrompter::Kind::SaveFile);
         QCOMPARE(prompter.shown().first().start, QStringLiteral("借贷.pdf"));
@@ -194,4 +194,4 @@ private slots:
 };
 
 QTEST_MAIN(TestGridPreview)
-#include "tst_gridpreview.moc"
+#include "tst_gridpreviewdialog.moc"

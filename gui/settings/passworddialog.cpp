@@ -1,4 +1,4 @@
-#include "gui/settings/passwordinput.h"
+#include "gui/settings/passworddialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 namespace lend {
 
-TfrmPassInput::TfrmPassInput(const QString &caption, const QString &prompt, QWidget *parent)
+PasswordDialog::PasswordDialog(const QString &caption, const QString &prompt, QWidget *parent)
     : QDialog(parent), m_password(new QLineEdit(this))
 {
     setWindowTitle(caption);
@@ -40,15 +40,15 @@ TfrmPassInput::TfrmPassInput(const QString &caption, const QString &prompt, QWid
     m_password->setFocus();
 }
 
-QString TfrmPassInput::password() const
+QString PasswordDialog::password() const
 {
     return m_password->text();
 }
 
-QString TfrmPassInput::PasswordPrompt(const QString &caption, const QString &prompt,
+QString PasswordDialog::askPassword(const QString &caption, const QString &prompt,
                                       QWidget *parent)
 {
-    TfrmPassInput box(caption, prompt, parent);
+    PasswordDialog box(caption, prompt, parent);
     box.exec();
     return box.password();
 }
