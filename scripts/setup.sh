@@ -9,7 +9,7 @@ packages=(
   libgl1-mesa-dev libxkbcommon-dev
   libsqlcipher-dev sqlcipher libsodium-dev libzip-dev libxlsxwriter-dev libjpeg-dev zlib1g-dev
   libbenchmark-dev
-  xvfb xauth fonts-noto-cjk imagemagick poppler-utils python3-openpyxl
+  xvfb xauth fonts-noto-cjk imagemagick poppler-utils python3 python3-openpyxl
 )
 missing=()
 for p in "${packages[@]}"; do
