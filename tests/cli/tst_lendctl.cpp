@@ -2,10 +2,8 @@
 #include "cli/output.h"
 #include "core/common/appsettings.h"
 #include "core/common/money.h"
-#include "core/ledger/interestrules.h"
 #include "core/store/database.h"
 #include "core/store/regiondatabase.h"
-#include "support/dates.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,7 +19,6 @@
 #include <memory>
 
 using namespace lend;
-using namespace lend::test;
 
 namespace {
 
@@ -295,16 +292,20 @@ private slots:
         QTest::newRow("45 days, halves to even")
             << "--rate-type month --principal 10000 --from 2011-01-01 --to 2011-02-15 --rate 2"
             << "400";
+        // 9 days are 0.9 of a ten-day period, not more, so by the day: 1 % / 10 × 9 × 10000 = 90;
+        // worked in doubles in the rule's order, 1 / 10 * 9 / 100 * 10000, it is the double after 90.
         QTest::newRow("nine days of a ten-day rate by the day")
             << "--rate-type 10days --principal 10000 --from 2011-01-01 --to 2011-01-10 --rate 1"
-            << shortestText(loanInterest(RateType::TenDays, 10000, d("2011-01-01"), d("2011-01-10"), 1));
+            << "90.00000000000001";
         QTest::newRow("tiered: 80,000 of 150,000 counts as 100,000")
             << "--rate-type month --principal 80000 --from 2011-01-01 --to 2011-01-31 --rate 1 "
                "--tiered --loan-amount 150000"
             << "1000";
+        // 20 days are less than 0.9 of a month, so by the day: 2 % / 30 × 20 × 10000 = 133.33…;
+        // in doubles, 2 / 30 * 20 / 100 * 10000, it ends in …31, not the …34 of 4000 / 30.
         QTest::newRow("20 days by the day, unrounded")
             << "--rate-type month --principal 10000 --from 2011-01-01 --to 2011-01-21 --rate 2"
-            << shortestText(loanInterest(RateType::Month, 10000, d("2011-01-01"), d("2011-01-21"), 2));
+            << "133.33333333333331";
     }
     void interest()
     {

@@ -1,6 +1,5 @@
 #include "core/common/pinyin.h"
 #include "core/ledger/financingplans.h"
-#include "core/ledger/scheduletotals.h"
 #include "core/store/bookcensus.h"
 #include "core/store/demobook.h"
 #include "core/store/ledgerstore.h"
@@ -67,11 +66,24 @@ void checkLoans(Database &db)
     LoanStore store(db, clock);
     for (qint64 id : ids(db, QStringLiteral("TDKMain"))) {
         const LoanRecord loan = *store.load(id);
-        const LoanTotals totals = loanTotals(loan.schedule);
+        // 应还总额: every line's amount with its late interest; 已还总额: the same over the repaid
+        // lines, a part payment not yet counted
+        double due = 0;
+        double repaid = 0;
+        int repaidLines = 0;
+        for (const AgreementLine &line : loan.schedule.lines()) {
+            due += line.amountDue + line.lateInterest;
+            if (line.state == RepaymentState::Repaid) {
+                repaid += line.amountDue + line.lateInterest;
+                ++repaidLines;
+            }
+        }
         const QByteArray bill = loan.header.billId.toUtf8();
-        QVERIFY2(sameAmount(loan.header.totalDue, totals.due), bill);
-        QVERIFY2(sameAmount(loan.header.totalRepaid, totals.repaid), bill);
-        QCOMPARE(loan.header.finishState == FinishState::Finished, everyLineSettled(loan.schedule));
+        QVERIFY2(sameAmount(loan.header.totalDue, due), bill);
+        QVERIFY2(sameAmount(loan.header.totalRepaid, repaid), bill);
+        // finished exactly when every line is repaid
+        QVERIFY(loan.schedule.count() > 0);
+        QCOMPARE(loan.header.finishState == FinishState::Finished, repaidLines == loan.schedule.count());
         QVERIFY2(!scheduleRefusal(LedgerKind::Loan, loan.schedule), bill);
         QVERIFY2(loan.header.startDate.date() < kToday, bill);
         QVERIFY2(bill.startsWith("D" + loan.header.startDate.date().toString(QStringLiteral("yyyyMMdd")).toLatin1()), bill);
@@ -87,9 +99,18 @@ void checkFinancing(Database &db)
     for (qint64 id : ids(db, QStringLiteral("TRZMain"))) {
         const FinancingRecord record = *store.load(id);
         const QByteArray bill = record.header.billId.toUtf8();
-        const FinancingTotals totals = financingTotals(record.schedule, record.header.amount);
-        QVERIFY2(sameAmount(record.header.totalRepaid, totals.repaidPrincipal), bill);
-        QCOMPARE(record.header.finishState == FinishState::Finished, everyLineSettled(record.schedule));
+        // 已还本金: the principal of the confirmed payments
+        double repaidPrincipal = 0;
+        int repaidLines = 0;
+        for (const AgreementLine &line : record.schedule.lines()) {
+            if (line.state == RepaymentState::Repaid) {
+                repaidPrincipal += line.principalDue;
+                ++repaidLines;
+            }
+        }
+        QVERIFY2(sameAmount(record.header.totalRepaid, repaidPrincipal), bill);
+        QVERIFY(record.schedule.count() > 0);
+        QCOMPARE(record.header.finishState == FinishState::Finished, repaidLines == record.schedule.count());
         QVERIFY2(!scheduleRefusal(LedgerKind::Financing, record.schedule), bill);
         // the payments due so far are confirmed, the later ones not
         for (const AgreementLine &line : record.schedule.lines())
