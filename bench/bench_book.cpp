@@ -311,6 +311,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
+    int status = 0;
     try {
         openWorkingCopy(book);
         registerOperations();
@@ -320,8 +321,10 @@ int main(int argc, char **argv)
         reporter.printSummary();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_book: %s\n", error.what());
-        return 1;
+        status = 1;
     }
+    // The connection closes inside main: SQLCipher releases its memory in an exit handler.
+    g_book = Book();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

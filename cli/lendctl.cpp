@@ -9,6 +9,7 @@
 #include "cli/loancommands.h"
 #include "cli/maintenancecommands.h"
 #include "cli/partycommands.h"
+#include "core/store/engineversion.h"
 
 #include <algorithm>
 #include <optional>
@@ -18,6 +19,7 @@ namespace lend::cli {
 namespace {
 
 const QString kHelp = QStringLiteral("help");
+const QString kVersionSwitch = QStringLiteral("--version");
 
 QList<Command> allCommands()
 {
@@ -75,8 +77,9 @@ QString optionLines(const QList<OptionDef> &options)
 QString generalUsage(const QList<Command> &commands)
 {
     QStringList lines{QStringLiteral("lendctl：借贷台账的命令行工具"), QString(),
-                      QStringLiteral("用法：lendctl [全局选项] 命令 [参数]"), QString(),
-                      QStringLiteral("命令：")};
+                      QStringLiteral("用法：lendctl [全局选项] 命令 [参数]"),
+                      QStringLiteral("      lendctl --version（程序、SQLite 与 SQLCipher 的版本）"),
+                      QString(), QStringLiteral("命令：")};
     const int width = nameWidth(commands);
     for (const Command &command : commands)
         lines << QStringLiteral("  %1  %2").arg(command.name.leftJustified(width), command.summary);
@@ -152,6 +155,15 @@ QStringList withoutGlobalOptions(const QStringList &args)
     return words;
 }
 
+// The program's release and the engine it runs on, one per line.
+int runVersion(QTextStream &out)
+{
+    out << QStringLiteral("lendctl ") << QStringLiteral(LEND_RELEASE) << '\n'
+        << QStringLiteral("SQLite ") << EngineVersion::sqlite() << '\n'
+        << QStringLiteral("SQLCipher ") << EngineVersion::sqlcipher() << '\n';
+    return ExitSuccess;
+}
+
 int runHelp(const QList<Command> &commands, const QStringList &topics, QTextStream &out)
 {
     if (topics.isEmpty()) {
@@ -203,6 +215,8 @@ int dispatch(const QStringList &args, QTextStream &out, QTextStream &err,
                                  .arg(name, subcommandList(members), group));
     }
 
+    if (name.isEmpty() && !helpAsked && args.contains(kVersionSwitch))
+        return runVersion(out);
     if (name == kHelp || (helpAsked && name.isEmpty())) {
         QStringList topics = withoutGlobalOptions(rest);
         topics.removeIf(isHelpSwitch);

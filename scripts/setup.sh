@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-translations-l10n libqt6svg6
   libgl1-mesa-dev libxkbcommon-dev
-  libsqlcipher-dev sqlcipher libsodium-dev libzip-dev libxlsxwriter-dev libjpeg-dev zlib1g-dev
+  libssl-dev sqlcipher libsodium-dev libzip-dev libxlsxwriter-dev libjpeg-dev zlib1g-dev
   libbenchmark-dev
   xvfb xauth fonts-noto-cjk imagemagick poppler-utils python3 python3-openpyxl
 )

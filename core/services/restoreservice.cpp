@@ -21,6 +21,23 @@ std::unique_ptr<QTemporaryDir> unpackFolderFor(const DataFolder &folder)
                                            QStringLiteral("restore-XXXXXX"));
 }
 
+QString refusalOf(const DatabaseFile::Failure &failure)
+{
+    switch (failure.check) {
+    case DatabaseFile::Check::Opening:
+        return QStringLiteral("备份文件中的数据库无法打开：%1").arg(failure.detail);
+    case DatabaseFile::Check::Key:
+        return QStringLiteral("备份文件中的数据库无法用当前密钥打开");
+    case DatabaseFile::Check::CipherIntegrity:
+        return QStringLiteral("备份文件中的数据库未通过加密完整性检查：%1").arg(failure.detail);
+    case DatabaseFile::Check::Integrity:
+        return QStringLiteral("备份文件中的数据库未通过完整性检查：%1").arg(failure.detail);
+    case DatabaseFile::Check::Version:
+        return QStringLiteral("备份文件中的数据库结构版本 %1 不能由本程序打开").arg(failure.detail);
+    }
+    return failure.detail;
+}
+
 void moveOver(const QString &from, const QString &to)
 {
     std::error_code error;
@@ -56,11 +73,10 @@ ServiceOutcome RestoreService::check(const QString &archivePath)
         const QStringList names = ZipArchive::extractAll(archivePath, m_unpacked->path());
         if (!names.contains(databaseName))
             return failure(QStringLiteral("备份文件中没有数据库文件 %1").arg(databaseName));
-        DatabaseFile::verify(m_unpacked->filePath(databaseName), m_key);
+        if (const auto refused = DatabaseFile::verify(m_unpacked->filePath(databaseName), m_key))
+            return failure(refusalOf(*refused));
         m_names = names;
     } catch (const ZipError &e) {
-        return failure(e.message());
-    } catch (const StoreError &e) {
         return failure(e.message());
     }
     return {true, QString(), QString()};

@@ -1,7 +1,8 @@
 // Restore of the data folder from a backup file, in two steps so that a damaged backup never
 // touches the current data. check(): the archive must be readable with only bare file names,
 // it is unpacked into a temporary folder beside DB/, and the database in it must open with the
-// key and pass the integrity check. install(), once the program has closed its connection:
+// key and pass the encryption and structure integrity checks (DatabaseFile::verify); a refusal
+// names the check that failed. install(), once the program has closed its connection:
 // the files about to be replaced are saved as an automatic backup in Bak/, then each file of
 // the archive replaces its namesake in DB/; files the archive does not hold stay.
 #pragma once

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 
-#define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
 namespace lend {
@@ -23,7 +22,7 @@ Database::~Database() = default;
 Database Database::open(const QString &path, const QString &key, OpenMode mode)
 {
     const bool exists = QFileInfo::exists(path);
-    if (!exists && mode == OpenMode::ExistingOnly)
+    if (!exists && mode != OpenMode::CreateIfMissing)
         throw StoreError(QStringLiteral("数据库文件不存在：%1").arg(path));
 
     sqlite3 *raw = nullptr;
@@ -33,15 +32,29 @@ Database Database::open(const QString &path, const QString &key, OpenMode mode)
     if (rc != SQLITE_OK)
         throw StoreError(raw ? lastError(raw) : QStringLiteral("无法打开数据库文件"));
 
+    // Before the file is read: no SQL may damage the file on purpose (writable schema, journal
+    // off), and no function with side effects runs from a view or trigger of the file
+    // (trusted_schema off). Extensions cannot be loaded at all (left out of the engine).
+    if (sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK ||
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK)
+        throw StoreError(lastError(db.get()));
+
     const QByteArray keyBytes = key.toUtf8();
     if (sqlite3_key(db.get(), keyBytes.constData(), static_cast<int>(keyBytes.size())) !=
         SQLITE_OK)
         throw StoreError(lastError(db.get()));
-    // 4 KiB pages: half the pages to decrypt on a scan and far fewer to re-encrypt on a large
-    // update than SQLCipher's 1 KiB default. Every file of the program uses this size; it must
-    // be set before the first read, on creation and on every open alike.
-    if (sqlite3_exec(db.get(), "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr) != SQLITE_OK)
+    // Every file of the program keeps SQLCipher 3's format (PBKDF2-SHA1 key with 64,000
+    // rounds, HMAC-SHA1 per page), so books and backups of earlier releases open and SQLCipher 3
+    // tools read what is written. The compatibility setting resets the page size to 1 KiB, so
+    // 4 KiB follows it: half the pages to decrypt on a scan and far fewer to re-encrypt on a
+    // large update. Both must be set before the first read, on creation and every open alike.
+    const QByteArray cipherSettings =
+        "PRAGMA cipher_compatibility = 3; PRAGMA cipher_page_size = " + QByteArray::number(kPageSize);
+    if (sqlite3_exec(db.get(), cipherSettings.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         throw StoreError(lastError(db.get()));
+    sqlite3_busy_timeout(db.get(), 5000);
+    if (mode == OpenMode::ExistingUnread)
+        return Database(std::move(db), path);
 
     // A wrong key only shows on the first read: "file is not a database".
     char *err = nullptr;
@@ -51,7 +64,6 @@ Database Database::open(const QString &path, const QString &key, OpenMode mode)
         sqlite3_free(err);
         throw StoreError(QStringLiteral("数据库无法用当前密钥打开：%1").arg(message));
     }
-    sqlite3_busy_timeout(db.get(), 5000);
     Database result(std::move(db), path);
     result.execScript(QStringLiteral("PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;"));
     return result;

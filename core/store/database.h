@@ -23,7 +23,12 @@ class Statement;
 class Database
 {
 public:
-    enum class OpenMode { ExistingOnly, CreateIfMissing };
+    // ExistingUnread opens an existing file without reading it, so a key that does not fit
+    // shows only at the first read: for checks that look at every page before SQLite does.
+    enum class OpenMode { ExistingOnly, CreateIfMissing, ExistingUnread };
+
+    // Size of the encrypted pages of every database file of the program.
+    static constexpr int kPageSize = 4096;
 
     // Opens (or creates) the encrypted file at `path` with `key`. A file that exists but does
     // not decrypt with the key throws StoreError and is left untouched.

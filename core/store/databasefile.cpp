@@ -3,8 +3,9 @@
 #include "core/store/schema.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 
-#define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
 namespace lend {
@@ -19,8 +20,8 @@ void DatabaseFile::snapshot(Database &source, const QString &targetPath, const Q
     try {
         Database target = Database::open(targetPath, key, Database::OpenMode::CreateIfMissing);
         // The copy is a new file that is thrown away if anything fails, so it needs neither a
-        // rollback journal nor a sync after every write.
-        target.execScript(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"));
+        // journal file (defensive mode keeps one, in memory) nor a sync after every write.
+        target.execScript(QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF;"));
         sqlite3_backup *backup =
             sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
         if (!backup)
@@ -38,15 +39,34 @@ void DatabaseFile::snapshot(Database &source, const QString &targetPath, const Q
     }
 }
 
-void DatabaseFile::verify(const QString &path, const QString &key)
+std::optional<DatabaseFile::Failure> DatabaseFile::verify(const QString &path,
+                                                         const QString &key)
 {
-    Database db = Database::open(path, key, Database::OpenMode::ExistingOnly);
-    Statement check = db.prepare(QStringLiteral("PRAGMA integrity_check"));
-    if (!check.step() || check.text(0) != QLatin1String("ok"))
-        throw StoreError(QStringLiteral("数据库文件已损坏：%1").arg(check.text(0)));
-    const int version = Schema::version(db);
-    if (version < 1 || version > Schema::kCurrentVersion)
-        throw StoreError(QStringLiteral("数据库结构版本 %1 不能由本程序打开").arg(version));
+    try {
+        Database db = Database::open(path, key, Database::OpenMode::ExistingUnread);
+
+        // One line per page whose authentication code does not match. A key that does not
+        // fit fails on every page; a file changed after it was written, only on those changed.
+        QStringList pageProblems;
+        Statement pages = db.prepare(QStringLiteral("PRAGMA cipher_integrity_check"));
+        while (pages.step())
+            pageProblems << pages.text(0);
+        const qint64 pageCount = QFileInfo(path).size() / Database::kPageSize;
+        if (!pageProblems.isEmpty() && pageProblems.size() >= std::max<qint64>(pageCount, 1))
+            return Failure{Check::Key, pageProblems.first()};
+        if (!pageProblems.isEmpty())
+            return Failure{Check::CipherIntegrity, pageProblems.first()};
+
+        Statement structure = db.prepare(QStringLiteral("PRAGMA integrity_check"));
+        if (!structure.step() || structure.text(0) != QLatin1String("ok"))
+            return Failure{Check::Integrity, structure.text(0)};
+        const int version = Schema::version(db);
+        if (version < 1 || version > Schema::kCurrentVersion)
+            return Failure{Check::Version, QString::number(version)};
+    } catch (const StoreError &e) {
+        return Failure{Check::Opening, e.message()};
+    }
+    return std::nullopt;
 }
 
 } // namespace lend

@@ -5,6 +5,7 @@
 #include "core/store/database.h"
 
 #include <QString>
+#include <optional>
 
 namespace lend {
 
@@ -19,10 +20,19 @@ public:
     // file behind.
     static void snapshot(Database &source, const QString &targetPath, const QString &key);
 
-    // Throws StoreError saying why unless the file opens with `key`, passes PRAGMA
-    // integrity_check and carries a structure version this program can open. Never changes
-    // the file.
-    static void verify(const QString &path, const QString &key);
+    // The check a file failed in verify(), and the engine's word on it.
+    enum class Check { Opening, Key, CipherIntegrity, Integrity, Version };
+    struct Failure {
+        Check check;
+        QString detail; // the first problem found; the structure version for Version
+    };
+
+    // Checks a file the program did not write itself before it is used: it opens with `key`,
+    // every page carries the authentication code written with it (PRAGMA
+    // cipher_integrity_check, before SQLite reads any page), it passes PRAGMA integrity_check
+    // and carries a structure version this program can open. Returns the first check it
+    // fails, nothing when it is sound. Never changes the file.
+    [[nodiscard]] static std::optional<Failure> verify(const QString &path, const QString &key);
 };
 
 } // namespace lend

@@ -1,6 +1,7 @@
 #include "gui/settings/aboutdialog.h"
 
 #include "core/common/appsettings.h"
+#include "core/store/engineversion.h"
 #include "core/store/parameterstore.h"
 #include "core/store/runtimevalues.h"
 #include "core/store/storeerror.h"
@@ -83,6 +84,11 @@ AboutDialog::AboutDialog(const RunTimeValues &values, Database *database, Deskto
     auto *release = new QLabel(QStringLiteral("版本：") + clientVersion(database), this);
     release->setObjectName(QStringLiteral("release"));
 
+    auto *engine = new QLabel(QStringLiteral("数据库引擎：SQLite %1，SQLCipher %2")
+                                  .arg(EngineVersion::sqlite(), EngineVersion::sqlcipher()),
+                              this);
+    engine->setObjectName(QStringLiteral("engine"));
+
     auto *rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
@@ -94,6 +100,7 @@ AboutDialog::AboutDialog(const RunTimeValues &values, Database *database, Deskto
     auto *texts = new QVBoxLayout;
     texts->addWidget(title);
     texts->addWidget(release);
+    texts->addWidget(engine);
     texts->addSpacing(6);
     texts->addWidget(rule);
     texts->addSpacing(6);

@@ -422,6 +422,8 @@ private slots:
                                                << "--dir";
         QTest::newRow("help on an unknown command") << "help frob"
                                                     << "frob";
+        QTest::newRow("version with a command") << "init --version"
+                                                << "--version";
     }
     void badArguments()
     {
@@ -440,7 +442,7 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("mentioned");
-        const QStringList commands{"init", "interest", "next-date", "schedule", "help"};
+        const QStringList commands{"init", "interest", "next-date", "schedule", "help", "--version"};
         QTest::newRow("help") << "help" << commands;
         QTest::newRow("--help") << "--help" << commands;
         QTest::newRow("help schedule") << "help schedule"
@@ -470,6 +472,23 @@ private slots:
         QCOMPARE(outcome.err, QString());
         for (const QString &text : mentioned)
             QVERIFY2(outcome.out.contains(text), qPrintable(text));
+    }
+
+    void version_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("alone") << "--version";
+        QTest::newRow("after a global option") << "--dir /nonexistent --version";
+    }
+    void version()
+    {
+        QFETCH(QString, command);
+        const Outcome outcome = lendctl(command.split(u' '));
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.out, QStringLiteral("lendctl " LEND_RELEASE "\n"
+                                             "SQLite " LEND_SQLITE_VERSION "\n"
+                                             "SQLCipher " LEND_SQLCIPHER_VERSION "\n"));
     }
 
     void initCreatesThenFindsTheFolder()

@@ -77,7 +77,8 @@ void TestBackupService::databaseIsAConsistentSnapshotOfTheOpenConnection()
     QTemporaryDir out;
     ZipArchive::extractAll(target, out.path());
     const QString copy = out.filePath(QStringLiteral("ZYDB.dat"));
-    DatabaseFile::verify(copy, CollectFixture::key());
+    const auto refused = DatabaseFile::verify(copy, CollectFixture::key());
+    QVERIFY2(!refused, qPrintable(refused ? refused->detail : QString()));
     Database restored = Database::open(copy, CollectFixture::key());
     Statement st = restored.prepare(QStringLiteral("SELECT BillID FROM TDKMain"));
     QVERIFY(st.step());

@@ -1,7 +1,9 @@
 #include "core/services/backupservice.h"
 #include "core/services/restoreservice.h"
 #include "core/services/ziparchive.h"
+#include "core/store/schema.h"
 #include "tests/support/collectfixture.h"
+#include "tests/support/sqlcipher3shell.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +63,8 @@ private slots:
     void roundTrip();
     void refusesBadArchivesWithoutChangingAnything_data();
     void refusesBadArchivesWithoutChangingAnything();
+    void refusalNamesTheCheckTheDatabaseFailed_data();
+    void refusalNamesTheCheckTheDatabaseFailed();
     void refusesEntryNamesOutsideTheFolder_data();
     void refusesEntryNamesOutsideTheFolder();
     void automaticBackupCanBeRestored();
@@ -169,6 +173,71 @@ void TestRestoreService::refusesBadArchivesWithoutChangingAnything()
 
     f.reopenDatabase();
     QCOMPARE(loanBills(f.db()), QStringLiteral("D1,D2"));
+}
+
+void TestRestoreService::refusalNamesTheCheckTheDatabaseFailed_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a byte of one page changed")
+        << "page" << "备份文件中的数据库未通过加密完整性检查：HMAC verification failed for page ";
+    QTest::newRow("an index out of step with its table")
+        << "index" << "备份文件中的数据库未通过完整性检查：";
+    QTest::newRow("written with another key") << "key" << "备份文件中的数据库无法用当前密钥打开";
+    QTest::newRow("a newer structure") << "version"
+                                       << "备份文件中的数据库结构版本 99 不能由本程序打开";
+}
+
+void TestRestoreService::refusalNamesTheCheckTheDatabaseFailed()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+
+    CollectFixture f;
+    f.addLoan(QStringLiteral("D1"), 1, 1, 2.0, 1000.0);
+    f.addLoan(QStringLiteral("D2"), 2, 1, 2.0, 1000.0);
+    const QString good = backupOf(f, QStringLiteral("good.JDBK"));
+    QVERIFY(!good.isEmpty());
+    QTemporaryDir unpacked;
+    ZipArchive::extractAll(good, unpacked.path());
+    const QString database = unpacked.filePath(QStringLiteral("ZYDB.dat"));
+
+    if (damage == QLatin1String("page")) {
+        // One bit in the middle of the last page, as a disk or a hand might change it.
+        QByteArray bytes = readFile(database);
+        bytes[bytes.size() - Database::kPageSize / 2] ^= 0x01;
+        writeFile(database, bytes);
+    } else if (damage == QLatin1String("index")) {
+        // Every page stays authentic (written through SQLCipher), but the index no longer
+        // holds what its definition says.
+        QCOMPARE(lend::test::runSqlcipher3Shell(
+                     database, CollectFixture::key(),
+                     QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+                                    "'CREATE INDEX TDKMain_ClientID ON TDKMain(BillID)' "
+                                    "WHERE name = 'TDKMain_ClientID';")),
+                 QString());
+    } else if (damage == QLatin1String("key")) {
+        QVERIFY(QFile::remove(database));
+        Database other = Database::open(database, QStringLiteral("another key"),
+                                        Database::OpenMode::CreateIfMissing);
+        Schema::create(other, QStringLiteral("2026121201"));
+    } else if (damage == QLatin1String("version")) {
+        Database newer = Database::open(database, CollectFixture::key());
+        newer.execScript(QStringLiteral("PRAGMA user_version = 99"));
+    }
+    const QString archive = f.folder().programPath() + QStringLiteral("damaged.JDBK");
+    ZipArchive::create(archive, {{QStringLiteral("ZYDB.dat"), database}});
+
+    f.closeDatabase();
+    const auto before = contentsOf(f.folder().dbFolder());
+    FixedClock clock(kNow);
+    const ServiceOutcome outcome =
+        RestoreService(f.folder(), CollectFixture::key(), clock).run(archive);
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.message, RestoreService::failureMessage());
+    QVERIFY2(outcome.reason.startsWith(reason), qPrintable(outcome.reason));
+    QCOMPARE(contentsOf(f.folder().dbFolder()), before);
+    QVERIFY(!QDir(f.folder().programPath() + QStringLiteral("Bak")).exists());
 }
 
 void TestRestoreService::refusesEntryNamesOutsideTheFolder_data()

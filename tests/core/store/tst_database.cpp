@@ -1,9 +1,13 @@
+#include "core/common/appsettings.h"
 #include "core/store/database.h"
 #include "core/store/datafolder.h"
+#include "core/store/engineversion.h"
 #include "core/store/schema.h"
+#include "support/sqlcipher3shell.h"
 #include "support/testdatabase.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +32,27 @@ QStringList columnsOf(Database &db, const QString &table)
         names << st.text(1);
     return names;
 }
+
+QString firstValue(Database &db, const QString &sql)
+{
+    Statement st = db.prepare(sql);
+    return st.step() ? st.text(0) : QStringLiteral("<no row>");
+}
+
+QStringList rows(Database &db, const QString &sql)
+{
+    Statement st = db.prepare(sql);
+    QStringList result;
+    while (st.step()) {
+        QStringList fields;
+        for (int column = 0; column < st.columnCount(); ++column)
+            fields << st.text(column);
+        result << fields.join(u'|');
+    }
+    return result;
+}
+
+QString defaultKey() { return QString::fromLatin1(AppSettings::kDefaultDatabaseKey); }
 
 } // namespace
 
@@ -71,6 +96,93 @@ private slots:
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!f.read(16).startsWith("SQLite format 3"));
+    }
+
+    void theEngineIsTheOneInTheTree()
+    {
+        QCOMPARE(EngineVersion::sqlite(), QStringLiteral(LEND_SQLITE_VERSION));
+        QCOMPARE(EngineVersion::sqlcipher(), QStringLiteral(LEND_SQLCIPHER_VERSION));
+    }
+
+    void everyConnectionUsesTheSqlCipher3FormatWith4KiBPages_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("page size") << "cipher_page_size" << "4096";
+        QTest::newRow("key derivation") << "cipher_kdf_algorithm" << "PBKDF2_HMAC_SHA1";
+        QTest::newRow("key derivation rounds") << "kdf_iter" << "64000";
+        QTest::newRow("page authentication") << "cipher_hmac_algorithm" << "HMAC_SHA1";
+    }
+    void everyConnectionUsesTheSqlCipher3FormatWith4KiBPages()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, value);
+        lend::test::TestDatabase created;
+        QCOMPARE(firstValue(created.db(), QStringLiteral("PRAGMA ") + setting), value);
+        Database reopened = created.folder().openExisting(kTestKey);
+        QCOMPARE(firstValue(reopened, QStringLiteral("PRAGMA ") + setting), value);
+    }
+
+    void connectionsRefuseWhatCouldDamageTheFile()
+    {
+        lend::test::TestDatabase t;
+        QCOMPARE(firstValue(t.db(), QStringLiteral("PRAGMA trusted_schema")), QStringLiteral("0"));
+        // Defensive mode: the schema is not writable and the journal cannot be switched off.
+        QVERIFY_THROWS_EXCEPTION(StoreError,
+                                 t.db().execScript(QStringLiteral(
+                                     "PRAGMA writable_schema = ON; "
+                                     "UPDATE sqlite_master SET sql = sql WHERE name = 'TBuy'")));
+        QCOMPARE(firstValue(t.db(), QStringLiteral("PRAGMA journal_mode = OFF")),
+                 QStringLiteral("delete"));
+        QVERIFY_THROWS_EXCEPTION(StoreError, t.db().execScript(QStringLiteral(
+                                                 "SELECT load_extension('libm.so.6')")));
+        QCOMPARE(t.count(QStringLiteral("TPara")), 1);
+    }
+
+    void opensABookWrittenBySqlCipher3()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        QVERIFY(QDir().mkpath(folder.dbFolder()));
+        QVERIFY(QFile::copy(QStringLiteral(LEND_FIXTURES_DIR "/ZYDB-sqlcipher-3.4.1.dat"),
+                            folder.databaseFile()));
+        {
+            Database db = folder.openExisting(defaultKey());
+            QCOMPARE(rows(db, QStringLiteral("SELECT BillID, ClientID, Total, JDStart FROM TDKMain "
+                                             "ORDER BY BillID")),
+                     QStringList({QStringLiteral("D202104230001|1|2080000.0|2021-04-23"),
+                                  QStringLiteral("D202105120001|2|28000.0|2021-05-12"),
+                                  QStringLiteral("D202110030001|3|13000.0|2021-10-03"),
+                                  QStringLiteral("D202308210001|1|180000.0|2023-08-21")}));
+            QCOMPARE(rows(db, QStringLiteral("SELECT Name FROM TBuy ORDER BY ID")),
+                     QStringList({QStringLiteral("沈健"), QStringLiteral("杭州中和农业开发有限公司"),
+                                  QStringLiteral("孙平成")}));
+            QCOMPARE(firstValue(db, QStringLiteral("SELECT count(*) FROM TDKYDDetail")),
+                     QStringLiteral("60"));
+            QCOMPARE(firstValue(db, QStringLiteral("SELECT ClientVer FROM TPara")),
+                     QStringLiteral("2026121201"));
+            QCOMPARE(Schema::version(db), 1);
+            db.execScript(QStringLiteral("INSERT INTO TBuy (Name) VALUES ('新客户')"));
+        }
+        // What this engine wrote into the old file reads back here and in SQLCipher 3.
+        Database again = folder.openExisting(defaultKey());
+        QCOMPARE(firstValue(again, QStringLiteral("SELECT Name FROM TBuy WHERE ID = 4")),
+                 QStringLiteral("新客户"));
+        QCOMPARE(lend::test::runSqlcipher3Shell(
+                     folder.databaseFile(), defaultKey(),
+                     QStringLiteral("SELECT count(*) FROM TBuy; PRAGMA integrity_check;")),
+                 QStringLiteral("4\nok\n"));
+    }
+
+    void sqlCipher3ReadsABookWrittenHere()
+    {
+        lend::test::TestDatabase t;
+        t.addCustomer(QStringLiteral("王芳"));
+        QCOMPARE(lend::test::runSqlcipher3Shell(
+                     t.folder().databaseFile(), kTestKey,
+                     QStringLiteral("SELECT count(*) FROM TPara; SELECT Name FROM TBuy; "
+                                    "PRAGMA integrity_check;")),
+                 QStringLiteral("1\n王芳\nok\n"));
     }
 
     void apostrophesAreStoredAndFound()
