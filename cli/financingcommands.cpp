@@ -39,16 +39,15 @@ int runNew(const Arguments &args, const Context &context)
         return refuse(context, format, {}, QStringLiteral("找不到拆借人：%1").arg(providerName));
     FinancingStore store(session.db(), session.clock());
     FinancingEditor editor(store, session.files(), session.clock(), session.prompts());
-    if (!editor.open(-1, FinancingEditor::Mode::Edit))
+    if (!editor.open(-1, EditorMode::Edit))
         return refuse(context, format, session.prompts().messages());
     editor.pickProvider(*providerId);
-    FinancingHeader &h = editor.record().header;
-    h.startDate = DateTime(terms.start);
-    h.endDate = DateTime(terms.end);
-    h.amount = terms.amount;
-    h.rateType = terms.rateType;
-    h.rate = terms.rate;
-    h.clerk = clerk;
+    editor.setStartDate(DateTime(terms.start));
+    editor.setEndDate(DateTime(terms.end));
+    editor.setAmount(terms.amount);
+    editor.setRateType(terms.rateType);
+    editor.setRate(terms.rate);
+    editor.setClerk(clerk);
 
     editor.runPlan(plan, [&](const ScheduleParams &params) {
         return std::optional<ScheduleParams>(applyChoices(params, choices));
@@ -59,6 +58,7 @@ int runNew(const Arguments &args, const Context &context)
     if (!editor.confirmOrSave())
         return refuse(context, format, session.prompts().messages());
 
+    const FinancingHeader &h = editor.record().header;
     if (format == Format::Json)
         context.out() << jsonObject({{QStringLiteral("bill"), jsonString(h.billId)},
                                      {QStringLiteral("id"), QString::number(h.id)}})
@@ -94,7 +94,7 @@ int runPay(const Arguments &args, const Context &context)
     if (!id)
         return refuse(context, format, {}, unknownBillMessage(billId));
     FinancingEditor editor(store, session.files(), session.clock(), session.prompts());
-    if (!editor.open(*id, FinancingEditor::Mode::Confirm))
+    if (!editor.open(*id, EditorMode::Confirm))
         return refuse(context, format, session.prompts().messages());
     const int target = editor.initialRow();
     if (!editor.confirmOrSave())
@@ -116,7 +116,7 @@ int runEarly(const Arguments &args, const Context &context)
     if (!id)
         return refuse(context, format, {}, unknownBillMessage(billId));
     FinancingEditor editor(store, session.files(), session.clock(), session.prompts());
-    if (!editor.open(*id, FinancingEditor::Mode::Confirm))
+    if (!editor.open(*id, EditorMode::Confirm))
         return refuse(context, format, session.prompts().messages());
     const bool saved = editor.payEarly(
         [&amountText](const QString &, const QString &) { return std::optional<QString>(amountText); });

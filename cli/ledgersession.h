@@ -1,13 +1,13 @@
 // What the loan, financing, customer and provider commands share: the program folder's
 // database opened with the key from the settings, the attachment folder the editors need, and
-// the editor prompts of the command line, which answer every question with Yes and collect
-// every message so that a refused operation can print why.
+// the prompts of the command line, which answer every question with Yes and collect every
+// warning so that a refused operation can print why.
 #pragma once
 
 #include "cli/command.h"
 #include "cli/output.h"
 #include "core/services/attachmentfiles.h"
-#include "core/services/editorprompts.h"
+#include "core/services/prompts.h"
 #include "core/store/database.h"
 #include "core/store/datafolder.h"
 
@@ -15,11 +15,14 @@
 
 namespace lend::cli {
 
-class CommandLinePrompts final : public EditorPrompts
+class CommandLinePrompts final : public Prompts
 {
 public:
-    void message(const QString &text) override { m_messages << text; }
-    bool confirm(const QString &) override { return true; }
+    // A notice refuses nothing, and no one is there to read it before the command ends.
+    void information(const QString &) override {}
+    // The reason an operation was refused.
+    void warning(const QString &text) override { m_messages << text; }
+    bool question(const QString &) override { return true; }
 
     const QStringList &messages() const { return m_messages; }
 

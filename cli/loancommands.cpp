@@ -40,17 +40,16 @@ int runNew(const Arguments &args, const Context &context)
         return refuse(context, format, {}, QStringLiteral("找不到客户：%1").arg(customerName));
     LoanStore store(session.db(), session.clock());
     LoanEditor editor(store, session.files(), session.clock(), session.prompts());
-    if (!editor.open(-1, LoanEditor::Mode::Edit))
+    if (!editor.open(-1, EditorMode::Edit))
         return refuse(context, format, session.prompts().messages());
     editor.pickCustomer(*customerId);
-    LoanHeader &h = editor.record().header;
-    h.startDate = DateTime(terms.start);
-    h.endDate = DateTime(terms.end);
-    h.amount = terms.amount;
-    h.rateType = terms.rateType;
-    h.rate = terms.rate;
-    h.tieredInterest = tiered ? 1 : 0;
-    h.clerk = clerk;
+    editor.setStartDate(DateTime(terms.start));
+    editor.setEndDate(DateTime(terms.end));
+    editor.setAmount(terms.amount);
+    editor.setRateType(terms.rateType);
+    editor.setRate(terms.rate);
+    editor.setTieredInterest(tiered);
+    editor.setClerk(clerk);
 
     editor.runPlan(plan, [&](const ScheduleParams &params) {
         return std::optional<ScheduleParams>(applyChoices(params, choices));
@@ -64,6 +63,7 @@ int runNew(const Arguments &args, const Context &context)
     if (!editor.confirmOrSave(noRepaymentInEditMode))
         return refuse(context, format, session.prompts().messages());
 
+    const LoanHeader &h = editor.record().header;
     if (format == Format::Json)
         context.out() << jsonObject({{QStringLiteral("bill"), jsonString(h.billId)},
                                      {QStringLiteral("id"), QString::number(h.id)}})
@@ -90,18 +90,18 @@ int runShow(const Arguments &args, const Context &context)
 
 // The repayment dialog answered from --amount: without it the due total in full; with it the
 // mode the amount selects, refused as the dialog refuses it.
-AskRepayment repaymentAnswer(std::optional<double> amount, EditorPrompts &prompts)
+AskRepayment repaymentAnswer(std::optional<double> amount, Prompts &prompts)
 {
     return [amount, &prompts](const AgreementLine &, double dueTotal) -> std::optional<RepaymentAnswer> {
         if (!amount)
             return RepaymentAnswer{dueTotal, RepayInFull};
         const RepaymentAmountState state = repaymentAmountChanged(*amount, dueTotal);
         if (state.message) {
-            prompts.message(*state.message);
+            prompts.warning(*state.message);
             return std::nullopt;
         }
         if (auto refusal = repaymentConfirmRefusal(state.amount, dueTotal)) {
-            prompts.message(*refusal);
+            prompts.warning(*refusal);
             return std::nullopt;
         }
         return RepaymentAnswer{state.amount, state.mode};
@@ -121,7 +121,7 @@ int runRepay(const Arguments &args, const Context &context)
     if (!id)
         return refuse(context, format, {}, unknownBillMessage(billId));
     LoanEditor editor(store, session.files(), session.clock(), session.prompts());
-    if (!editor.open(*id, LoanEditor::Mode::Confirm))
+    if (!editor.open(*id, EditorMode::Confirm))
         return refuse(context, format, session.prompts().messages());
     const int target = editor.initialRow();
     if (!editor.confirmOrSave(repaymentAnswer(amount, session.prompts())))
@@ -142,7 +142,7 @@ int runEarly(const Arguments &args, const Context &context)
     if (!id)
         return refuse(context, format, {}, unknownBillMessage(billId));
     LoanEditor editor(store, session.files(), session.clock(), session.prompts());
-    if (!editor.open(*id, LoanEditor::Mode::Confirm))
+    if (!editor.open(*id, EditorMode::Confirm))
         return refuse(context, format, session.prompts().messages());
     const bool saved =
         editor.repayEarly([amount](const QString &, double) { return std::optional<double>(amount); });

@@ -38,6 +38,8 @@ struct AgreementLine
     bool isOpen() const { return state != RepaymentState::Repaid; }
     // Principal still owed once this line's principal is paid.
     double principalAfter() const { return principalBefore - principalDue; }
+
+    bool operator==(const AgreementLine &) const = default;
 };
 
 } // namespace lend

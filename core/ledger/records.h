@@ -20,6 +20,8 @@ struct Attachment
     QString originalName;   // the original file name, shown
     QString extension;  // its type (extension), shown
     QString fileName; // the stored copy's name in DB/
+
+    bool operator==(const Attachment &) const = default;
 };
 
 class AttachmentList
@@ -32,6 +34,8 @@ public:
     const std::vector<qint64> &removedIds() const { return m_removedIds; }
     void clearRemovedIds() { m_removedIds.clear(); }
     std::vector<Attachment> &mutableRows() { return m_rows; }
+
+    bool operator==(const AttachmentList &) const = default;
 
 private:
     std::vector<Attachment> m_rows;
@@ -77,6 +81,7 @@ struct LoanHeader
     QString mobile;
 
     PlanTerms terms() const;
+    bool operator==(const LoanHeader &) const = default;
 };
 
 // TRZMain as the financing editor shows and saves it, with the provider's contact fields.
@@ -104,13 +109,18 @@ struct FinancingHeader
     QString bankNo;
 
     PlanTerms terms() const;
+    bool operator==(const FinancingHeader &) const = default;
 };
 
+// Records compare equal when nothing a save would write differs, the removed keys included; the
+// editors tell a change from an operation that left the record as it was.
 struct LoanRecord
 {
     LoanHeader header;
     Schedule schedule;
     AttachmentList attachments;
+
+    bool operator==(const LoanRecord &) const = default;
 };
 
 struct FinancingRecord
@@ -118,6 +128,8 @@ struct FinancingRecord
     FinancingHeader header;
     Schedule schedule;
     AttachmentList attachments;
+
+    bool operator==(const FinancingRecord &) const = default;
 };
 
 // The schedule check before a save (scheduleRefusal): at least one line, and the last line leaves

@@ -21,6 +21,7 @@ struct ReceivedMoney
     double principal = 0;
     double total() const { return interest + principal; }
     bool isEmpty() const { return total() < 0.005; }
+    bool operator==(const ReceivedMoney &) const = default;
 };
 
 class Schedule
@@ -62,6 +63,8 @@ public:
     // Keys of saved lines removed since loading; the save deletes them.
     const std::vector<qint64> &removedIds() const { return m_removedIds; }
     void clearRemovedIds() { m_removedIds.clear(); }
+
+    bool operator==(const Schedule &) const = default;
 
 private:
     std::vector<AgreementLine> m_lines;

@@ -1,7 +1,6 @@
 #include "core/services/attachmentfiles.h"
 
 #include "core/common/fileops.h"
-#include "core/services/editorprompts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -95,28 +94,6 @@ QString copyFailedMessage()
 QString removeAttachmentQuestion()
 {
     return QStringLiteral("您确认删除选定的附件吗？");
-}
-
-void addAttachment(AttachmentFiles &files, AttachmentList &rows, EditorPrompts &prompts, const QString &path)
-{
-    if (auto row = files.storeFile(path))
-        rows.add(*row);
-    else
-        prompts.message(copyFailedMessage());
-}
-
-void importAttachments(AttachmentFiles &files, AttachmentList &rows, const QString &folder)
-{
-    for (Attachment &row : files.storeFolder(folder))
-        rows.add(std::move(row));
-}
-
-void removeAttachment(AttachmentList &rows, EditorPrompts &prompts, int index)
-{
-    if (index < 0 || index >= int(rows.rows().size()))
-        return;
-    if (prompts.confirm(removeAttachmentQuestion()))
-        rows.remove(index);
 }
 
 } // namespace lend

@@ -46,11 +46,4 @@ private:
 QString copyFailedMessage(); // "复制选定的文件失败！"
 QString removeAttachmentQuestion(); // "您确认删除选定的附件吗？"
 
-class EditorPrompts;
-
-// The editors' attachment buttons: "新增文档", "目录导入" and "删除(&D)".
-void addAttachment(AttachmentFiles &files, AttachmentList &rows, EditorPrompts &prompts, const QString &path);
-void importAttachments(AttachmentFiles &files, AttachmentList &rows, const QString &folder);
-void removeAttachment(AttachmentList &rows, EditorPrompts &prompts, int index);
-
 } // namespace lend

@@ -1,22 +1,21 @@
 // Every message box, Yes/No question, input box and file or folder chooser of the program
 // goes through this interface. The program shows real dialogs (QtPrompter); window tests
 // answer from a script (ScriptedPrompter) and check the exact texts the user would see.
+// The message boxes and questions are the engine's Prompts, so a window hands its prompter
+// to the editor sessions as it is; they are captioned with the application title.
 #pragma once
+
+#include "core/services/prompts.h"
 
 #include <QString>
 
 namespace lend {
 
-class Prompter
+class Prompter : public Prompts
 {
 public:
-    virtual ~Prompter();
+    ~Prompter() override;
 
-    // Message boxes with one button, captioned with the application title.
-    virtual void information(const QString &text) = 0;
-    virtual void warning(const QString &text) = 0;
-    // A warning box with Yes and No; true for Yes. Closing the box any other way is No.
-    virtual bool question(const QString &text) = 0;
     // The masked password box: whatever is in it when it closes, by either of its buttons.
     virtual QString password(const QString &caption, const QString &prompt) = 0;
     // A plain input box; cancelling gives back `initial`, as such a box always has.

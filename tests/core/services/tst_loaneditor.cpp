@@ -14,6 +14,11 @@ using namespace lend::test;
 
 namespace {
 
+const QString kFinishLoan =
+    QStringLiteral("所有归还约定均以完成，合同状态变为已归还。\r保存后，本合同将不能再修改，是否继续？");
+const QString kFinishFinancing =
+    QStringLiteral("所有付息约定均以完成，合同状态变为已归还。\r保存后，本合同将不能再修改，是否继续？");
+
 const AskScheduleParams kDefaults = [](const ScheduleParams &p) { return std::optional<ScheduleParams>(p); };
 const AskRepayment kInFull = [](const AgreementLine &, double due) {
     return std::optional<RepaymentAnswer>(RepaymentAnswer{due, RepayInFull});
@@ -44,13 +49,12 @@ struct Book
     qint64 saveLoan()
     {
         LoanEditor editor(loans, files, clock, prompts);
-        editor.open(-1, LoanEditor::Mode::Edit);
+        editor.open(-1, EditorMode::Edit);
         editor.pickCustomer(t.addCustomer(QStringLiteral("张三"), QStringLiteral("13800138000")));
-        LoanHeader &h = editor.record().header;
-        h.endDate = DateTime(d("2011-04-15"));
-        h.amount = 12000;
-        h.rateType = RateType::Month;
-        h.rate = 1;
+        editor.setEndDate(DateTime(d("2011-04-15")));
+        editor.setAmount(12000);
+        editor.setRateType(RateType::Month);
+        editor.setRate(1);
         editor.runPlan(LoanPlan::EqualPrincipal, kDefaults);
         if (!editor.confirmOrSave(kInFull))
             qFatal("loan not saved");
@@ -68,12 +72,12 @@ private slots:
     {
         Book b;
         LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
-        QVERIFY(editor.open(-1, LoanEditor::Mode::Edit));
+        QVERIFY(editor.open(-1, EditorMode::Edit));
         QCOMPARE(editor.caption(), QStringLiteral("新增贷款信息"));
         QCOMPARE(editor.record().header.billId, QStringLiteral("D201101150001"));
         QCOMPARE(editor.record().header.endDate.date(), d("2011-02-14"));
         QVERIFY(!editor.confirmOrSave(kInFull));
-        QCOMPARE(b.prompts.messages.last(), QStringLiteral("请至少指定一条还贷约定！"));
+        QCOMPARE(b.prompts.messages().last(), QStringLiteral("请至少指定一条还贷约定！"));
         const qint64 id = b.saveLoan();
         const auto loaded = b.loans.load(id);
         QCOMPARE(loaded->schedule.count(), 3);
@@ -87,17 +91,17 @@ private slots:
         Book b;
         b.saveLoan();
         LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
-        editor.open(-1, LoanEditor::Mode::Edit);
+        editor.open(-1, EditorMode::Edit);
         QCOMPARE(editor.record().header.billId, QStringLiteral("D201101150002"));
-        editor.record().header.amount = 1000;
-        editor.record().header.rateType = RateType::Day;
+        editor.setAmount(1000);
+        editor.setRateType(RateType::Day);
         editor.runPlan(LoanPlan::LumpSum, kDefaults);
         QVERIFY(!editor.confirmOrSave(kInFull));
-        QCOMPARE(b.prompts.messages.last(), QStringLiteral("请指定贷款顾客！"));
+        QCOMPARE(b.prompts.messages().last(), QStringLiteral("请指定贷款顾客！"));
         editor.pickCustomer(1);
-        editor.record().header.billId = QStringLiteral("D201101150001");
+        editor.setBillId(QStringLiteral("D201101150001"));
         QVERIFY(!editor.confirmOrSave(kInFull));
-        QCOMPARE(b.prompts.messages.last(), QStringLiteral("您输入的单号已经被使用，请使用其他单号！"));
+        QCOMPARE(b.prompts.messages().last(), QStringLiteral("您输入的单号已经被使用，请使用其他单号！"));
     }
 
     void repaymentsConfirmedInOrderUntilFinished()
@@ -106,29 +110,33 @@ private slots:
         const qint64 id = b.saveLoan();
         for (int i = 0; i < 2; ++i) {
             LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
-            QVERIFY(editor.open(id, LoanEditor::Mode::Confirm));
+            QVERIFY(editor.open(id, EditorMode::Confirm));
             QCOMPARE(editor.initialRow(), i);
+            b.prompts.expectQuestions(1, true);
             QVERIFY(editor.confirmOrSave(kInFull));
         }
         LoanEditor last(b.loans, b.files, b.clock, b.prompts);
-        last.open(id, LoanEditor::Mode::Confirm);
+        last.open(id, EditorMode::Confirm);
         QVERIFY(last.headerFrozen());
-        b.prompts.answers = {true, false}; // confirm the repayment, but do not finish the loan
+        // confirm the repayment, but do not finish the loan
+        b.prompts.expectQuestions(1, true);
+        b.prompts.expectQuestion(kFinishLoan, false);
         QVERIFY(!last.confirmOrSave(kInFull));
-        QCOMPARE(b.prompts.questions.last(),
-                 QStringLiteral("所有归还约定均以完成，合同状态变为已归还。\r保存后，本合同将不能再修改，是否继续？"));
+        QCOMPARE(b.prompts.questions().last(), kFinishLoan);
         QCOMPARE(b.loans.load(id)->schedule.repaidCount(), 2); // nothing written
         QVERIFY(last.confirmOrSave(kInFull) == false); // nothing left to confirm in this opening
-        QCOMPARE(b.prompts.messages.last(), QStringLiteral("没有需要回款确认的还贷约定！"));
+        QCOMPARE(b.prompts.messages().last(), QStringLiteral("没有需要回款确认的还贷约定！"));
 
         LoanEditor again(b.loans, b.files, b.clock, b.prompts);
-        again.open(id, LoanEditor::Mode::Confirm);
+        again.open(id, EditorMode::Confirm);
+        b.prompts.expectQuestions(1, true);
+        b.prompts.expectQuestion(kFinishLoan, true);
         QVERIFY(again.confirmOrSave(kInFull));
         const auto finished = b.loans.load(id);
         QCOMPARE(finished->header.finishState, FinishState::Finished);
         QCOMPARE(finished->header.totalRepaid, 12240.0);
         LoanEditor readOnly(b.loans, b.files, b.clock, b.prompts);
-        readOnly.open(id, LoanEditor::Mode::Edit);
+        readOnly.open(id, EditorMode::Edit);
         QVERIFY(!readOnly.canSave());
     }
 
@@ -138,10 +146,11 @@ private slots:
         const qint64 id = b.saveLoan();
         for (double amount : {30.0, 500.0}) {
             LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
-            editor.open(id, LoanEditor::Mode::Confirm);
+            editor.open(id, EditorMode::Confirm);
+            b.prompts.expectQuestion(QStringLiteral("你确认部分归还选定约定吗？"), true);
             QVERIFY(editor.confirmOrSave(part(amount)));
         }
-        QCOMPARE(b.prompts.questions.last(), QStringLiteral("你确认部分归还选定约定吗？"));
+        QCOMPARE(b.prompts.questions().last(), QStringLiteral("你确认部分归还选定约定吗？"));
         const AgreementLine line = b.loans.load(id)->schedule.at(0);
         QCOMPARE(line.state, RepaymentState::PartlyRepaid);
         QCOMPARE(line.amountRepaid, 530.0);
@@ -155,10 +164,12 @@ private slots:
         const qint64 id = b.saveLoan();
         b.clock.set(DateTime(d("2011-02-20"), 15 * 3600));
         LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
-        editor.open(id, LoanEditor::Mode::Confirm);
+        editor.open(id, EditorMode::Confirm);
         QVERIFY(!editor.planPanelVisible());
+        b.prompts.expectQuestions(1, true); // repay early at all
+        b.prompts.expectQuestion(QStringLiteral("你确认要提前还贷吗？\r归还金额为：6120.00"), true);
         QVERIFY(editor.repayEarly(answerDecimal(6120))); // 36 days: one month on 12,000, and 6,000 principal
-        QCOMPARE(editor.mode(), LoanEditor::Mode::Edit);
+        QCOMPARE(editor.mode(), EditorMode::Edit);
         QVERIFY(editor.saved());
         QVERIFY(editor.planPanelVisible());
         const auto stored = b.loans.load(id);
@@ -167,7 +178,7 @@ private slots:
         QCOMPARE(stored->header.finishState, FinishState::Open);
         // the next save is an ordinary one and needs the rest scheduled
         QVERIFY(!editor.confirmOrSave(kInFull));
-        QCOMPARE(b.prompts.messages.last(), QStringLiteral("还有剩余本金：6000.00 元未指定归还约定！"));
+        QCOMPARE(b.prompts.messages().last(), QStringLiteral("还有剩余本金：6000.00 元未指定归还约定！"));
         editor.runPlan(LoanPlan::PeriodicInterest, [](ScheduleParams p) { p.count = 1; return std::optional(p); });
         QVERIFY(editor.confirmOrSave(kInFull));
     }
@@ -186,7 +197,7 @@ private slots:
         const QStringList before = db.entryList(QDir::Files);
         {
             LoanEditor cancelled(b.loans, b.files, b.clock, b.prompts);
-            cancelled.open(id, LoanEditor::Mode::Edit);
+            cancelled.open(id, EditorMode::Edit);
             cancelled.addAttachment(file);
             cancelled.addAttachment(file); // same second: a name of its own
             QCOMPARE(cancelled.record().attachments.rows().size(), size_t(2));
@@ -197,46 +208,49 @@ private slots:
         }
         QCOMPARE(db.entryList(QDir::Files), before); // cancelled: copies removed
         LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
-        editor.open(id, LoanEditor::Mode::Edit);
+        editor.open(id, EditorMode::Edit);
         editor.addAttachment(file);
         QVERIFY(editor.confirmOrSave(kInFull));
         const QString kept = editor.attachmentPath(0);
         editor.close();
         QVERIFY(QFile::exists(kept));
         LoanEditor remover(b.loans, b.files, b.clock, b.prompts);
-        remover.open(id, LoanEditor::Mode::Edit);
+        remover.open(id, EditorMode::Edit);
+        b.prompts.expectQuestion(QStringLiteral("您确认删除选定的附件吗？"), true);
         remover.removeAttachment(0);
-        QCOMPARE(b.prompts.questions.last(), QStringLiteral("您确认删除选定的附件吗？"));
+        QCOMPARE(b.prompts.questions().last(), QStringLiteral("您确认删除选定的附件吗？"));
+        QCOMPARE(remover.record().attachments.rows().size(), size_t(0));
         QVERIFY(remover.confirmOrSave(kInFull));
         remover.close();
         QVERIFY(!QFile::exists(kept));
         editor.addAttachment(source.filePath(QStringLiteral("missing.doc")));
-        QCOMPARE(b.prompts.messages.last(), QStringLiteral("复制选定的文件失败！"));
+        QCOMPARE(b.prompts.messages().last(), QStringLiteral("复制选定的文件失败！"));
     }
 
     void financingConfirmsEarliestAndAsksToFinishFirst()
     {
         Book b;
         FinancingEditor editor(b.financing, b.files, b.clock, b.prompts);
-        editor.open(-1, FinancingEditor::Mode::Edit);
+        editor.open(-1, EditorMode::Edit);
         QCOMPARE(editor.record().header.billId, QStringLiteral("R201101150001"));
         editor.pickProvider(b.t.addProvider(QStringLiteral("钱庄")));
-        FinancingHeader &h = editor.record().header;
-        h.amount = 100000;
-        h.rateType = RateType::Month;
-        h.rate = 1;
+        editor.setAmount(100000);
+        editor.setRateType(RateType::Month);
+        editor.setRate(1);
         editor.runPlan(FinancingPlan::PeriodicInterest, [](ScheduleParams p) { p.count = 2; return std::optional(p); });
         QVERIFY(editor.confirmOrSave());
         QCOMPARE(editor.record().header.remark, QStringLiteral(" "));
         const qint64 id = editor.record().header.id;
         for (int i = 0; i < 2; ++i) {
             FinancingEditor confirm(b.financing, b.files, b.clock, b.prompts);
-            confirm.open(id, FinancingEditor::Mode::Confirm);
+            confirm.open(id, EditorMode::Confirm);
             QCOMPARE(confirm.initialRow(), i);
+            b.prompts.expectQuestions(1, true);
+            if (i == 1)
+                b.prompts.expectQuestion(kFinishFinancing, true);
             QVERIFY(confirm.confirmOrSave());
         }
-        QCOMPARE(b.prompts.questions.last(),
-                 QStringLiteral("所有付息约定均以完成，合同状态变为已归还。\r保存后，本合同将不能再修改，是否继续？"));
+        QCOMPARE(b.prompts.questions().last(), kFinishFinancing);
         const auto stored = b.financing.load(id);
         QCOMPARE(stored->header.finishState, FinishState::Finished);
         QCOMPARE(stored->header.totalRepaid, 100000.0);
@@ -246,21 +260,24 @@ private slots:
     {
         Book b;
         FinancingEditor editor(b.financing, b.files, b.clock, b.prompts);
-        editor.open(-1, FinancingEditor::Mode::Edit);
+        editor.open(-1, EditorMode::Edit);
         editor.pickProvider(b.t.addProvider(QStringLiteral("钱庄")));
-        editor.record().header.amount = 50000;
-        editor.record().header.rateType = RateType::Day;
-        editor.record().header.rate = 0.05;
+        editor.setAmount(50000);
+        editor.setRateType(RateType::Day);
+        editor.setRate(0.05);
         editor.runPlan(FinancingPlan::LumpSum, kDefaults);
         QVERIFY(editor.confirmOrSave());
         const qint64 id = editor.record().header.id;
         b.clock.set(DateTime(d("2011-01-25"), 3600));
         FinancingEditor early(b.financing, b.files, b.clock, b.prompts);
-        early.open(id, FinancingEditor::Mode::Confirm);
+        early.open(id, EditorMode::Confirm);
+        b.prompts.expectQuestions(1, true); // pay early at all
         QVERIFY(!early.payEarly([](const QString &, const QString &) { return std::optional<QString>(); }));
-        QCOMPARE(b.prompts.messages.last(), QStringLiteral("输入的金额不正确！"));
+        QCOMPARE(b.prompts.messages().last(), QStringLiteral("输入的金额不正确！"));
+        b.prompts.expectQuestions(1, true);
+        b.prompts.expectQuestion(QStringLiteral("你确认要提前支付吗？\r支付金额为：50250"), true);
         QVERIFY(early.payEarly([](const QString &, const QString &) { return std::optional<QString>("50250"); }));
-        QCOMPARE(b.prompts.questions.last(), QStringLiteral("你确认要提前支付吗？\r支付金额为：50250"));
+        QCOMPARE(b.prompts.questions().last(), QStringLiteral("你确认要提前支付吗？\r支付金额为：50250"));
         QVERIFY(!early.planPanelVisible()); // paid off: nothing left to schedule
         const auto stored = b.financing.load(id);
         QCOMPARE(stored->header.finishState, FinishState::Finished); // 10 days at 0.05 %: 250 interest, all principal
