@@ -24,16 +24,6 @@ namespace lend {
 
 namespace {
 
-Date toDate(const QDate &d)
-{
-    return *Date::fromYmd(d.year(), d.month(), d.day());
-}
-
-QDate toQDate(Date d)
-{
-    return QDate(d.year(), d.month(), d.day());
-}
-
 QLabel *label(const char *text)
 {
     return new QLabel(QString::fromUtf8(text));
@@ -105,7 +95,7 @@ void ListPage::addQueryTrigger(QCheckBox *box)
 
 void ListPage::setDefaultFilters()
 {
-    const QDate today = toQDate(m_context.clock->today());
+    const QDate today = m_context.clock->today().toQDate();
     m_from->setDate(today.addDays(-30));
     m_to->setDate(today);
     m_useDates->setChecked(false);
@@ -117,7 +107,7 @@ std::optional<DateRange> ListPage::entryDates() const
 {
     if (!m_useDates->isChecked())
         return std::nullopt;
-    return DateRange{toDate(m_from->date()), toDate(m_to->date())};
+    return DateRange{Date::fromQDate(m_from->date()), Date::fromQDate(m_to->date())};
 }
 
 void ListPage::showNeedsAttentionTakeover()
