@@ -2,6 +2,7 @@
 
 #include "cli/listoutput.h"
 #include "cli/programdata.h"
+#include "cli/sharedoptions.h"
 #include "core/ledger/ratetype.h"
 #include "core/store/collectioncalendarquery.h"
 #include "core/store/financingduelistquery.h"
@@ -18,7 +19,6 @@ namespace {
 
 // The filter boxes above the loan and financing lists.
 const QString kBill = QStringLiteral("bill");
-const QString kClerk = QStringLiteral("clerk");
 const QString kEnteredFrom = QStringLiteral("entered-from");
 const QString kEnteredTo = QStringLiteral("entered-to");
 const QString kNeedsAttention = QStringLiteral("needs-attention");
@@ -64,7 +64,9 @@ QList<OptionDef> recordFilterOptions(const QString &partyOption, const QString &
 {
     return {
         {kBill, QStringLiteral("TEXT"), QStringLiteral("单号包含的文字")},
-        {kClerk, QStringLiteral("TEXT"), QStringLiteral("业务经办包含的文字")},
+        clerkOption()
+            .withValueName(QStringLiteral("TEXT"))
+            .withHelp(QStringLiteral("业务经办包含的文字")),
         {partyOption, QStringLiteral("TEXT"), partyHelp},
         {kEnteredFrom, QStringLiteral("DATE"),
          QStringLiteral("登记时间从（含），未给出时为 30 天前")},
@@ -164,7 +166,7 @@ int runLoans(const Arguments &args, const Context &context)
     checkNeedsAttention(args);
     LoanListFilter filter;
     filter.billId = textOf(args, kBill);
-    filter.clerk = textOf(args, kClerk);
+    filter.clerk = textOf(args, clerkOption().name);
     filter.customer = textOf(args, QStringLiteral("customer"));
     filter.entryDates = entryDatesOf(args, context.clock().today());
     filter.needsAttention = args.isSet(kNeedsAttention);
@@ -237,7 +239,7 @@ int runFinancings(const Arguments &args, const Context &context)
     checkNeedsAttention(args);
     FinancingListFilter filter;
     filter.billId = textOf(args, kBill);
-    filter.clerk = textOf(args, kClerk);
+    filter.clerk = textOf(args, clerkOption().name);
     filter.provider = textOf(args, QStringLiteral("provider"));
     filter.entryDates = entryDatesOf(args, context.clock().today());
     filter.needsAttention = args.isSet(kNeedsAttention);
