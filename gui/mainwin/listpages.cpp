@@ -3,11 +3,11 @@
 #include "core/store/clerklistquery.h"
 #include "core/store/giveupmark.h"
 #include "core/store/recorddeletion.h"
-#include "gui/mainwin/listcolumns.h"
 #include "gui/printing/gridpreviewdialog.h"
 #include "gui/services/prompter.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridexport.h"
+#include "gui/widgets/listgrid.h"
 #include "gui/widgets/sorttoggle.h"
 
 #include <QCheckBox>
@@ -193,7 +193,7 @@ LoanListPage::LoanListPage(const ListPageContext &context, QWidget *parent)
     m_filterRow->addStretch(1);
     addQueryTrigger(m_includeGivenUp);
 
-    m_grid->setColumns(loanListColumns());
+    m_grid->setColumns(gridColumns(LoanListQuery::columns()));
     m_grid->setHint(QStringLiteral("鼠标双击编辑/查看合同资料"));
 
     connect(addButton(QStringLiteral("查询(&Q)")), &QPushButton::clicked, this, [this] { runQuery(); });
@@ -234,7 +234,8 @@ void LoanListPage::runQuery()
         return;
     }
     try {
-        m_grid->setRows(loanListRows(LoanListQuery(*m_context.db, *m_context.clock).run(filter())));
+        const auto rows = LoanListQuery(*m_context.db, *m_context.clock).run(filter());
+        m_grid->setRows(gridRows(LoanListQuery::columns(), rows));
     } catch (const StoreError &) {
         queryFailed();
     }
@@ -277,7 +278,7 @@ FinancingListPage::FinancingListPage(const ListPageContext &context, QWidget *pa
     m_filterRow->addStretch(1);
     connect(m_class, &QComboBox::activated, this, [this] { runQuery(); });
 
-    m_grid->setColumns(financingListColumns());
+    m_grid->setColumns(gridColumns(FinancingListQuery::columns()));
 
     connect(addButton(QStringLiteral("查询(&Q)")), &QPushButton::clicked, this, [this] { runQuery(); });
     addButton(QStringLiteral("增加(&A)"), false);
@@ -326,7 +327,8 @@ void FinancingListPage::run(const FinancingListFilter &f)
         return;
     }
     try {
-        m_grid->setRows(financingListRows(FinancingListQuery(*m_context.db, *m_context.clock).run(f)));
+        const auto rows = FinancingListQuery(*m_context.db, *m_context.clock).run(f);
+        m_grid->setRows(gridRows(FinancingListQuery::columns(), rows));
     } catch (const StoreError &) {
         queryFailed();
     }
