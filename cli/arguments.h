@@ -35,6 +35,9 @@ struct OptionDef
     QString help;      // one line for the usage text
 
     bool takesValue() const { return !valueName.isEmpty(); }
+    // The same option as a command words it: its own help line or value name.
+    OptionDef withHelp(const QString &text) const { return {name, valueName, text}; }
+    OptionDef withValueName(const QString &value) const { return {name, value, help}; }
 };
 
 class Arguments

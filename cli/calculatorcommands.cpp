@@ -2,6 +2,7 @@
 
 #include "cli/output.h"
 #include "cli/planoptions.h"
+#include "cli/sharedoptions.h"
 #include "core/common/money.h"
 #include "core/ledger/interestrules.h"
 #include "core/ledger/planerror.h"
@@ -57,13 +58,13 @@ void writeSchedule(QTextStream &out, Format format, const Schedule &schedule, Da
 
 int runInterest(const Arguments &args, const Context &context)
 {
-    const RateType rateType = rateTypeFromCode(args.choice(QStringLiteral("rate-type"), rateTypeNames()));
+    const RateType rateType = rateTypeFromCode(args.choice(rateTypeOption().name, rateTypeNames()));
     const double principal = args.number(QStringLiteral("principal"));
     const Date from = args.date(QStringLiteral("from"));
     const Date to = args.date(QStringLiteral("to"));
-    const double rate = args.number(QStringLiteral("rate"));
+    const double rate = args.number(rateOption().name);
     TierSetting tier;
-    if (args.isSet(QStringLiteral("tiered"))) {
+    if (args.isSet(tieredOption().name)) {
         if (!args.isSet(QStringLiteral("loan-amount")))
             throw UsageError(
                 QStringLiteral("选项 --tiered 需要 --loan-amount（分档依据的贷款金额）"));
@@ -77,7 +78,7 @@ int runInterest(const Arguments &args, const Context &context)
 
 int runNextDate(const Arguments &args, const Context &context)
 {
-    const RateType period = rateTypeFromCode(args.choice(QStringLiteral("period"), rateTypeNames()));
+    const RateType period = rateTypeFromCode(args.choice(periodOption().name, rateTypeNames()));
     const Date date = args.date(QStringLiteral("date"));
     context.out() << nextDueDate(period, date).toIso() << '\n';
     return ExitSuccess;
@@ -86,14 +87,14 @@ int runNextDate(const Arguments &args, const Context &context)
 int runSchedule(const Arguments &args, const Context &context)
 {
     const QList<PlanEntry> entries = planEntries();
-    const PlanEntry entry = entries.at(args.choice(QStringLiteral("plan"), planNames(entries)));
+    const PlanEntry entry = entries.at(args.choice(planOption().name, planNames(entries)));
     PlanTerms terms;
     terms.amount = args.number(QStringLiteral("amount"));
     terms.start = args.date(QStringLiteral("start"));
     terms.end = args.date(QStringLiteral("end"));
-    terms.rateType = rateTypeFromCode(args.choice(QStringLiteral("rate-type"), rateTypeNames()));
-    terms.rate = args.number(QStringLiteral("rate"));
-    terms.tiered = args.isSet(QStringLiteral("tiered"));
+    terms.rateType = rateTypeFromCode(args.choice(rateTypeOption().name, rateTypeNames()));
+    terms.rate = args.number(rateOption().name);
+    terms.tiered = args.isSet(tieredOption().name);
     const DialogChoices choices = DialogChoices::read(args);
     const Format format = args.isSet(QStringLiteral("format"))
                               ? Format(args.choice(QStringLiteral("format"), formatNames()))
@@ -134,17 +135,6 @@ int runSchedule(const Arguments &args, const Context &context)
     return ExitSuccess;
 }
 
-OptionDef rateTypeOption()
-{
-    return {QStringLiteral("rate-type"), QStringLiteral("T"), QStringLiteral("利率类别")};
-}
-
-OptionDef rateOption()
-{
-    return {QStringLiteral("rate"), QStringLiteral("R"),
-            QStringLiteral("利率，每个利率类别周期的百分数")};
-}
-
 } // namespace
 
 QList<Command> calculatorCommands()
@@ -161,7 +151,7 @@ QList<Command> calculatorCommands()
         {QStringLiteral("from"), QStringLiteral("DATE"), QStringLiteral("起息日期 YYYY-MM-DD")},
         {QStringLiteral("to"), QStringLiteral("DATE"), QStringLiteral("止息日期 YYYY-MM-DD")},
         rateOption(),
-        {QStringLiteral("tiered"), QString(), QStringLiteral("分档计息（如10-20W按20W计息）")},
+        tieredOption(),
         {QStringLiteral("loan-amount"), QStringLiteral("A"),
          QStringLiteral("分档依据的贷款金额（元）")},
     };
@@ -173,7 +163,7 @@ QList<Command> calculatorCommands()
     nextDate.summary = QStringLiteral("一个周期之后的日期（GetNextDate）");
     nextDate.details = rateTypeDetails();
     nextDate.options = {
-        {QStringLiteral("period"), QStringLiteral("T"), QStringLiteral("周期")},
+        periodOption().withHelp(QStringLiteral("周期")),
         {QStringLiteral("date"), QStringLiteral("DATE"), QStringLiteral("起算日期 YYYY-MM-DD")},
     };
     nextDate.run = runNextDate;
@@ -194,15 +184,15 @@ QList<Command> calculatorCommands()
                        "\n无参数设置的方式不理会 --period、--count；等额本息的周期固定为 month。"
                        "\n被拒绝或无法计算时退出状态为 1。");
     schedule.options = {
-        {QStringLiteral("plan"), QStringLiteral("PLAN"), QStringLiteral("还款方式")},
+        planOption(),
         {QStringLiteral("amount"), QStringLiteral("A"), QStringLiteral("贷款或融资金额（元）")},
         {QStringLiteral("start"), QStringLiteral("DATE"), QStringLiteral("放款（融资）日期")},
         {QStringLiteral("end"), QStringLiteral("DATE"), QStringLiteral("到期日期")},
         rateTypeOption(),
         rateOption(),
-        {QStringLiteral("tiered"), QString(), QStringLiteral("分档计息（融资方式不采用）")},
-        {QStringLiteral("period"), QStringLiteral("T"), QStringLiteral("还款周期")},
-        {QStringLiteral("count"), QStringLiteral("N"), QStringLiteral("分期数，1 到 999")},
+        tieredOption().withHelp(QStringLiteral("分档计息（融资方式不采用）")),
+        periodOption(),
+        countOption(),
         {QStringLiteral("format"), QStringLiteral("FORMAT"),
          QStringLiteral("table（默认）、csv 或 json")},
     };

@@ -3,6 +3,7 @@
 #include "cli/ledgeroutput.h"
 #include "cli/ledgersession.h"
 #include "cli/planoptions.h"
+#include "cli/sharedoptions.h"
 #include "core/services/financingeditor.h"
 #include "core/store/providerstore.h"
 
@@ -25,12 +26,13 @@ QList<Field> finishFacts(const FinancingHeader &header)
 int runNew(const Arguments &args, const Context &context)
 {
     const QList<PlanEntry> entries = financingPlanEntries();
-    const FinancingPlan plan =
-        std::get<FinancingPlan>(entries.at(args.choice(QStringLiteral("plan"), planNames(entries))).plan);
+    const FinancingPlan plan = std::get<FinancingPlan>(
+        entries.at(args.choice(planOption().name, planNames(entries))).plan);
     const QString providerName = args.text(QStringLiteral("provider"));
     const RecordTerms terms = RecordTerms::read(args);
     const DialogChoices choices = DialogChoices::read(args);
-    const QString clerk = args.isSet(QStringLiteral("clerk")) ? args.text(QStringLiteral("clerk")) : QString();
+    const QString &clerkName = clerkOption().name;
+    const QString clerk = args.isSet(clerkName) ? args.text(clerkName) : QString();
     const Format format = formatOf(args);
 
     LedgerSession session(context);
@@ -146,12 +148,10 @@ QList<Command> financingCommands()
     create.options = QList<OptionDef>{
         {QStringLiteral("provider"), QStringLiteral("NAME"), QStringLiteral("拆借人名称（须已存在）")}};
     create.options << termOptions(QStringLiteral("融资金额"), QStringLiteral("融资日期"))
-                   << QList<OptionDef>{
-                          {QStringLiteral("plan"), QStringLiteral("PLAN"), QStringLiteral("付息方式")},
-                          {QStringLiteral("period"), QStringLiteral("T"), QStringLiteral("付息周期")},
-                          {QStringLiteral("count"), QStringLiteral("N"), QStringLiteral("付息期数，1 到 999")},
-                          {QStringLiteral("clerk"), QStringLiteral("X"), QStringLiteral("业务经办")},
-                          formatOption()};
+                   << QList<OptionDef>{planOption().withHelp(QStringLiteral("付息方式")),
+                                       periodOption().withHelp(QStringLiteral("付息周期")),
+                                       countOption().withHelp(QStringLiteral("付息期数，1 到 999")),
+                                       clerkOption(), formatOption()};
     create.run = runNew;
 
     Command show;

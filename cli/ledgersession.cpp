@@ -1,6 +1,7 @@
 #include "cli/ledgersession.h"
 
 #include "cli/planoptions.h"
+#include "cli/sharedoptions.h"
 #include "core/common/appsettings.h"
 
 namespace lend::cli {
@@ -41,8 +42,8 @@ RecordTerms RecordTerms::read(const Arguments &args)
     terms.amount = args.nonNegativeNumber(QStringLiteral("amount"));
     terms.start = args.date(QStringLiteral("start"));
     terms.end = args.date(QStringLiteral("end"));
-    terms.rateType = rateTypeFromCode(args.choice(QStringLiteral("rate-type"), rateTypeNames()));
-    terms.rate = args.nonNegativeNumber(QStringLiteral("rate"));
+    terms.rateType = rateTypeFromCode(args.choice(rateTypeOption().name, rateTypeNames()));
+    terms.rate = args.nonNegativeNumber(rateOption().name);
     return terms;
 }
 
@@ -52,8 +53,8 @@ QList<OptionDef> termOptions(const QString &amountTitle, const QString &startTit
         {QStringLiteral("amount"), QStringLiteral("A"), amountTitle + QStringLiteral("（元）")},
         {QStringLiteral("start"), QStringLiteral("DATE"), startTitle + QStringLiteral(" YYYY-MM-DD")},
         {QStringLiteral("end"), QStringLiteral("DATE"), QStringLiteral("到期日期 YYYY-MM-DD")},
-        {QStringLiteral("rate-type"), QStringLiteral("T"), QStringLiteral("利率类别")},
-        {QStringLiteral("rate"), QStringLiteral("R"), QStringLiteral("利率，每个利率类别周期的百分数")},
+        rateTypeOption(),
+        rateOption(),
     };
 }
 

@@ -2,7 +2,7 @@
 
 #include "cli/listoutput.h"
 #include "cli/programdata.h"
-#include "core/ledger/ratetype.h"
+#include "cli/sharedoptions.h"
 #include "core/store/collectioncalendarquery.h"
 #include "core/store/financingduelistquery.h"
 #include "core/store/financinglistquery.h"
@@ -18,7 +18,6 @@ namespace {
 
 // The filter boxes above the loan and financing lists.
 const QString kBill = QStringLiteral("bill");
-const QString kClerk = QStringLiteral("clerk");
 const QString kEnteredFrom = QStringLiteral("entered-from");
 const QString kEnteredTo = QStringLiteral("entered-to");
 const QString kNeedsAttention = QStringLiteral("needs-attention");
@@ -64,7 +63,9 @@ QList<OptionDef> recordFilterOptions(const QString &partyOption, const QString &
 {
     return {
         {kBill, QStringLiteral("TEXT"), QStringLiteral("单号包含的文字")},
-        {kClerk, QStringLiteral("TEXT"), QStringLiteral("业务经办包含的文字")},
+        clerkOption()
+            .withValueName(QStringLiteral("TEXT"))
+            .withHelp(QStringLiteral("业务经办包含的文字")),
         {partyOption, QStringLiteral("TEXT"), partyHelp},
         {kEnteredFrom, QStringLiteral("DATE"),
          QStringLiteral("登记时间从（含），未给出时为 30 天前")},
@@ -75,88 +76,7 @@ QList<OptionDef> recordFilterOptions(const QString &partyOption, const QString &
     };
 }
 
-// Line-break texts (the notice history) on one line of the table.
-ListCell noteCell(const QString &text)
-{
-    QString oneLine = text;
-    oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
-    oneLine.replace(u'\r', QStringLiteral(" / "));
-    oneLine.replace(u'\n', QStringLiteral(" / "));
-    return oneLine == text ? ListCell::text(text) : ListCell::text(text).shownAs(oneLine);
-}
-
 // Loan list --------------------------------------------------------------------------------
-
-ListRows loanListRows(const std::vector<LoanListRow> &rows)
-{
-    ListRows list;
-    list.columns = {
-        {QStringLiteral("BillID"), QStringLiteral("借贷单号")},
-        {QStringLiteral("ClientName"), QStringLiteral("顾客名称")},
-        {QStringLiteral("JDStart"), QStringLiteral("借贷日期")},
-        {QStringLiteral("JDEnd"), QStringLiteral("归还截止")},
-        {QStringLiteral("Total"), QStringLiteral("贷款金额"), true},
-        {QStringLiteral("LLType"), QStringLiteral("利率类型")},
-        {QStringLiteral("LLRate"), QStringLiteral("利率(%)")},
-        {QStringLiteral("YingHTotal"), QStringLiteral("应还总额"), true},
-        {QStringLiteral("YiHTotal"), QStringLiteral("已还金额"), true},
-        {QStringLiteral("YDDate"), QStringLiteral("最近应还|约定日期")},
-        {QStringLiteral("PayTotal"), QStringLiteral("最近应还|应归还"), true},
-        {QStringLiteral("YCGHLXGHStu"), QStringLiteral("最近应还|逾期利息")},
-        {QStringLiteral("FinStu"), QStringLiteral("归还状态")},
-        {QStringLiteral("YCGHLXTotal"), QStringLiteral("归还延期利息")},
-        {QStringLiteral("ML"), QStringLiteral("预估毛利"), true},
-        {QStringLiteral("MLFin"), QStringLiteral("实际利润"), true},
-        {QStringLiteral("Tel"), QStringLiteral("联系电话")},
-        {QStringLiteral("Mobil"), QStringLiteral("联系手机")},
-        {QStringLiteral("Address"), QStringLiteral("联系地址")},
-        {QStringLiteral("UseFor"), QStringLiteral("贷款用途")},
-        {QStringLiteral("ZJCode"), QStringLiteral("证件号码")},
-        {QStringLiteral("Industry"), QStringLiteral("所属行业")},
-        {QStringLiteral("ClientType"), QStringLiteral("客户性质")},
-        {QStringLiteral("MortgageAssets"), QStringLiteral("抵债资产")},
-        {QStringLiteral("XYXT"), QStringLiteral("信用形态")},
-        {QStringLiteral("OcrDate"), QStringLiteral("登记日期")},
-        {QStringLiteral("YWJB"), QStringLiteral("业务经办")},
-        {QStringLiteral("desp"), QStringLiteral("备注")},
-        {QStringLiteral("SZStu"), QStringLiteral("放弃标志")},
-    };
-    const QStringList repaid{QStringLiteral("未归还"), QStringLiteral("已归还")};
-    for (const LoanListRow &r : rows) {
-        list.rows.append({
-            ListCell::text(r.billId),
-            ListCell::text(r.clientName),
-            ListCell::date(r.startDate),
-            ListCell::date(r.endDate),
-            ListCell::amount(r.total),
-            ListCell::code(r.rateType, rateTypeCaptions()),
-            ListCell::rate(r.rate),
-            ListCell::amount(r.totalDue),
-            ListCell::amount(r.totalRepaid),
-            ListCell::date(r.dueDate),
-            ListCell::amount(r.amountDue),
-            ListCell::code(r.lateInterestRepaid, repaid),
-            ListCell::code(r.finishState, {QStringLiteral("未还"), QStringLiteral("已还")}),
-            ListCell::amount(r.ycghlxTotal),
-            ListCell::amount(r.ml),
-            ListCell::amount(r.mlFin),
-            ListCell::text(r.tel),
-            ListCell::text(r.mobil),
-            ListCell::text(r.address),
-            ListCell::text(r.purpose),
-            ListCell::text(r.idNumber),
-            ListCell::text(r.industry),
-            ListCell::text(r.clientType),
-            ListCell::text(r.collateral),
-            ListCell::text(r.creditForm),
-            ListCell::date(r.enteredAt),
-            ListCell::text(r.clerk),
-            ListCell::text(r.remark),
-            ListCell::code(r.givenUp, {QStringLiteral("正常"), QStringLiteral("已放弃")}),
-        });
-    }
-    return list;
-}
 
 int runLoans(const Arguments &args, const Context &context)
 {
@@ -164,7 +84,7 @@ int runLoans(const Arguments &args, const Context &context)
     checkNeedsAttention(args);
     LoanListFilter filter;
     filter.billId = textOf(args, kBill);
-    filter.clerk = textOf(args, kClerk);
+    filter.clerk = textOf(args, clerkOption().name);
     filter.customer = textOf(args, QStringLiteral("customer"));
     filter.entryDates = entryDatesOf(args, context.clock().today());
     filter.needsAttention = args.isSet(kNeedsAttention);
@@ -175,61 +95,11 @@ int runLoans(const Arguments &args, const Context &context)
     Database db = openLedgerDatabase(context);
     filter.hintDays = reminderLeadDays(db);
     const auto rows = LoanListQuery(db, context.clock()).run(filter.withNeedsAttentionApplied());
-    writeList(context.out(), format, loanListRows(rows));
+    writeList(context.out(), format, listRows(LoanListQuery::columns(), rows));
     return ExitSuccess;
 }
 
 // Financing list ---------------------------------------------------------------------------
-
-ListRows financingListRows(const std::vector<FinancingListRow> &rows)
-{
-    ListRows list;
-    list.columns = {
-        {QStringLiteral("BillID"), QStringLiteral("拆借单号")},
-        {QStringLiteral("ClientName"), QStringLiteral("拆借人")},
-        {QStringLiteral("MainType"), QStringLiteral("拆借类别")},
-        {QStringLiteral("OcrDate"), QStringLiteral("登记日期")},
-        {QStringLiteral("RZStart"), QStringLiteral("拆借时间")},
-        {QStringLiteral("RZEnd"), QStringLiteral("约定归还时间")},
-        {QStringLiteral("LLType"), QStringLiteral("计息方式")},
-        {QStringLiteral("LLRate"), QStringLiteral("利率(%)")},
-        {QStringLiteral("Total"), QStringLiteral("拆借金额"), true},
-        {QStringLiteral("YiHTotal"), QStringLiteral("已归还"), true},
-        {QStringLiteral("YDDate"), QStringLiteral("最近应付|日期")},
-        {QStringLiteral("PayTotal"), QStringLiteral("最近应付|金额"), true},
-        {QStringLiteral("FinStu"), QStringLiteral("完成状态")},
-        {QStringLiteral("YWJB"), QStringLiteral("业务经办")},
-        {QStringLiteral("Desp"), QStringLiteral("备注")},
-        {QStringLiteral("Address"), QStringLiteral("联系地址")},
-        {QStringLiteral("LinkName"), QStringLiteral("联系人")},
-        {QStringLiteral("Tel"), QStringLiteral("联系电话")},
-        {QStringLiteral("Mobil"), QStringLiteral("手机号码")},
-    };
-    for (const FinancingListRow &r : rows) {
-        list.rows.append({
-            ListCell::text(r.billId),
-            ListCell::text(r.clientName),
-            ListCell::code(r.mainType, {QStringLiteral("外拆"), QStringLiteral("自有")}),
-            ListCell::date(r.enteredAt),
-            ListCell::date(r.startDate),
-            ListCell::date(r.endDate),
-            ListCell::code(r.rateType, rateTypeCaptions()),
-            ListCell::rate(r.rate),
-            ListCell::amount(r.total),
-            ListCell::amount(r.totalRepaid),
-            ListCell::date(r.dueDate),
-            ListCell::amount(r.amountDue),
-            ListCell::code(r.finishState, {QStringLiteral("未收完"), QStringLiteral("已收完")}),
-            ListCell::text(r.clerk),
-            ListCell::text(r.remark),
-            ListCell::text(r.address),
-            ListCell::text(r.linkName),
-            ListCell::text(r.tel),
-            ListCell::text(r.mobil),
-        });
-    }
-    return list;
-}
 
 int runFinancings(const Arguments &args, const Context &context)
 {
@@ -237,7 +107,7 @@ int runFinancings(const Arguments &args, const Context &context)
     checkNeedsAttention(args);
     FinancingListFilter filter;
     filter.billId = textOf(args, kBill);
-    filter.clerk = textOf(args, kClerk);
+    filter.clerk = textOf(args, clerkOption().name);
     filter.provider = textOf(args, QStringLiteral("provider"));
     filter.entryDates = entryDatesOf(args, context.clock().today());
     filter.needsAttention = args.isSet(kNeedsAttention);
@@ -252,87 +122,11 @@ int runFinancings(const Arguments &args, const Context &context)
     filter.hintDays = reminderLeadDays(db);
     const auto rows =
         FinancingListQuery(db, context.clock()).run(filter.withNeedsAttentionApplied());
-    writeList(context.out(), format, financingListRows(rows));
+    writeList(context.out(), format, listRows(FinancingListQuery::columns(), rows));
     return ExitSuccess;
 }
 
 // Due lists --------------------------------------------------------------------------------
-
-ListRows loanDueRows(const std::vector<LoanDueRow> &rows)
-{
-    ListRows list;
-    list.columns = {
-        {QStringLiteral("BillID"), QStringLiteral("贷款单号")},
-        {QStringLiteral("Clientname"), QStringLiteral("顾客名称")},
-        {QStringLiteral("SortIdx"), QStringLiteral("第X笔还款")},
-        {QStringLiteral("YDDate"), QStringLiteral("约定归还日期")},
-        {QStringLiteral("BJLift"), QStringLiteral("剩余应归还本金")},
-        {QStringLiteral("PayBJ"), QStringLiteral("本期应还|本金"), true},
-        {QStringLiteral("PayLX"), QStringLiteral("本期应还|利息"), true},
-        {QStringLiteral("PayTotal"), QStringLiteral("本期应还|合计"), true},
-        {QStringLiteral("GHTotal"), QStringLiteral("已归还金额"), true},
-        {QStringLiteral("GHStu"), QStringLiteral("归还状态")},
-        {QStringLiteral("YCGHLX"), QStringLiteral("逾期归还利息")},
-        {QStringLiteral("YCGHLXGHStu"), QStringLiteral("逾期利息归还状态")},
-        {QStringLiteral("RecentTZDate"), QStringLiteral("最近催款日期")},
-        {QStringLiteral("RecentTZDesp"), QStringLiteral("最近催款说明")},
-    };
-    list.countFormat = QStringLiteral("%1笔");
-    const QStringList repaid{QStringLiteral("未归还"), QStringLiteral("已归还"),
-                             QStringLiteral("部分还")};
-    for (const LoanDueRow &r : rows) {
-        list.rows.append({
-            ListCell::text(r.billId),
-            ListCell::text(r.clientName),
-            ListCell::integer(r.instalment),
-            ListCell::date(r.dueDate),
-            ListCell::amount(r.principalBefore),
-            ListCell::amount(r.principalDue),
-            ListCell::amount(r.interestDue),
-            ListCell::amount(r.amountDue),
-            ListCell::amount(r.amountRepaid),
-            ListCell::code(r.state, repaid),
-            ListCell::amount(r.lateInterest),
-            ListCell::code(r.lateInterestRepaid, repaid),
-            ListCell::dateTime(r.recentTZDate),
-            noteCell(r.recentTZDesp),
-        });
-    }
-    return list;
-}
-
-ListRows financingDueRows(const std::vector<FinancingDueRow> &rows)
-{
-    ListRows list;
-    list.columns = {
-        {QStringLiteral("BillID"), QStringLiteral("拆借单号")},
-        {QStringLiteral("Clientname"), QStringLiteral("拆借人")},
-        {QStringLiteral("SortIdx"), QStringLiteral("第X笔支付")},
-        {QStringLiteral("YDDate"), QStringLiteral("约定支付日期")},
-        {QStringLiteral("BJLift"), QStringLiteral("剩余应归付本金")},
-        {QStringLiteral("PayBJ"), QStringLiteral("本期应付|本金"), true},
-        {QStringLiteral("PayLX"), QStringLiteral("本期应付|利息"), true},
-        {QStringLiteral("PayTotal"), QStringLiteral("本期应付|合计"), true},
-        {QStringLiteral("GHTotal"), QStringLiteral("已付金额"), true},
-        {QStringLiteral("GHStu"), QStringLiteral("支付状态")},
-    };
-    list.countFormat = QStringLiteral("%1笔");
-    for (const FinancingDueRow &r : rows) {
-        list.rows.append({
-            ListCell::text(r.billId),
-            ListCell::text(r.clientName),
-            ListCell::integer(r.instalment),
-            ListCell::date(r.dueDate),
-            ListCell::amount(r.principalBefore),
-            ListCell::amount(r.principalDue),
-            ListCell::amount(r.interestDue),
-            ListCell::amount(r.amountDue),
-            ListCell::amount(r.amountRepaid),
-            ListCell::code(r.state, {QStringLiteral("未支付"), QStringLiteral("已支付")}),
-        });
-    }
-    return list;
-}
 
 // "催款时间在": both ends given, or neither for the page's starting range "本月".
 DateRange dueRangeOf(const Arguments &args, Date today)
@@ -366,9 +160,12 @@ int runDue(const Arguments &args, const Context &context)
 
     Database db = openLedgerDatabase(context);
     if (kind == 0)
-        writeList(context.out(), format, loanDueRows(LoanDueListQuery(db).run(filter)));
+        writeList(context.out(), format,
+                  listRows(LoanDueListQuery::columns(), LoanDueListQuery(db).run(filter)));
     else
-        writeList(context.out(), format, financingDueRows(FinancingDueListQuery(db).run(filter)));
+        writeList(
+            context.out(), format,
+            listRows(FinancingDueListQuery::columns(), FinancingDueListQuery(db).run(filter)));
     return ExitSuccess;
 }
 
@@ -386,41 +183,27 @@ std::pair<int, int> monthOf(const Arguments &args, Date today)
     return {first->year(), first->month()};
 }
 
-ListRows calendarLineRows(const CalendarMonth &month)
+// The columns of a day's lines: those of the month's entries without the day's own (its date
+// and weekday), which the day's object carries.
+ListColumns<CalendarEntry> dayLineColumns()
 {
-    ListRows list;
-    list.columns = {
-        {QStringLiteral("YDDate"), QStringLiteral("约定归还日期")},
-        {QStringLiteral("Weekday"), QStringLiteral("星期")},
-        {QStringLiteral("MainID"), QStringLiteral("贷款ID")},
-        {QStringLiteral("Clientname"), QStringLiteral("顾客名称")},
-        {QStringLiteral("PayTotal"), QStringLiteral("应还款额")},
-        {QStringLiteral("Owed"), QStringLiteral("待归还")},
-    };
-    const QStringList weekdays = calendarWeekdayTitles();
-    for (const CalendarDay &day : month.days) {
-        for (const CalendarDueLine &line : day.lines) {
-            list.rows.append({ListCell::text(day.date.toIso()),
-                              ListCell::code(day.weekday, weekdays), ListCell::integer(line.mainId),
-                              ListCell::text(line.clientName), ListCell::amount(line.amountDue),
-                              ListCell::amount(line.owed)});
-        }
+    ListColumns<CalendarEntry> columns;
+    for (const ListColumn<CalendarEntry> &column : CollectionCalendarQuery::entryColumns()) {
+        if (column.field != QStringLiteral("YDDate") && column.field != QStringLiteral("Weekday"))
+            columns.push_back(column);
     }
-    return list;
+    return columns;
 }
 
 QString calendarJson(const CalendarMonth &month)
 {
+    const ListColumns<CalendarEntry> lineColumns = dayLineColumns();
     QStringList days;
     for (const CalendarDay &day : month.days) {
-        ListRows lines;
-        lines.columns = {{QStringLiteral("MainID"), {}},
-                         {QStringLiteral("Clientname"), {}},
-                         {QStringLiteral("PayTotal"), {}},
-                         {QStringLiteral("Owed"), {}}};
+        std::vector<CalendarEntry> entries;
         for (const CalendarDueLine &line : day.lines)
-            lines.rows.append({ListCell::integer(line.mainId), ListCell::text(line.clientName),
-                               ListCell::amount(line.amountDue), ListCell::amount(line.owed)});
+            entries.push_back({day.date, day.weekday, line});
+        const ListRows lines = listRows(lineColumns, entries);
         days << jsonObject({
             {QStringLiteral("date"), jsonString(day.date.toIso())},
             {QStringLiteral("row"), QString::number(day.row)},
@@ -462,7 +245,8 @@ int runCalendar(const Arguments &args, const Context &context)
         writeCalendarForPeople(context.out(), calendar);
         break;
     case Format::Csv:
-        writeList(context.out(), format, calendarLineRows(calendar));
+        writeList(context.out(), format,
+                  listRows(CollectionCalendarQuery::entryColumns(), calendar.entries()));
         break;
     case Format::Json:
         context.out() << calendarJson(calendar) << '\n';
@@ -472,54 +256,6 @@ int runCalendar(const Arguments &args, const Context &context)
 }
 
 // Reports ----------------------------------------------------------------------------------
-
-ListRows partyReportRows(const std::vector<ReportRow> &rows, bool financing)
-{
-    ListRows list;
-    list.columns = {
-        {financing ? QStringLiteral("ClientName") : QStringLiteral("Name"),
-         QStringLiteral("借款单位/个人")},
-        {QStringLiteral("BJTotal"), QStringLiteral("本金|本金总额"), true},
-        {QStringLiteral("DQBJ"), QStringLiteral("本金|到期本金"), true},
-        {QStringLiteral("DQGHBJ"),
-         financing ? QStringLiteral("本金|收回本金") : QStringLiteral("本金|已收回本金"), true},
-        {QStringLiteral("DQDGHBJ"), QStringLiteral("本金|已到期未收回本金"), true},
-        {QStringLiteral("BJLift"), QStringLiteral("本金|本金余额"), true},
-        {QStringLiteral("LXTotal"), QStringLiteral("利息|利息总额"), true},
-        {QStringLiteral("DQLX"), QStringLiteral("利息|到期利息"), true},
-        {QStringLiteral("DQGHLX"), QStringLiteral("利息|到期收回利息"), true},
-        {QStringLiteral("DQDGHLX"), QStringLiteral("利息|已到期未收回利息"), true},
-        {QStringLiteral("LXLift"), QStringLiteral("利息|利息余额"), true},
-    };
-    list.countColumn = 0;
-    for (const ReportRow &r : rows) {
-        list.rows.append({ListCell::text(r.name), ListCell::amount(r.bjTotal),
-                          ListCell::amount(r.dqBJ), ListCell::amount(r.dqGHBJ),
-                          ListCell::amount(r.dqDGHBJ), ListCell::amount(r.principalBefore),
-                          ListCell::amount(r.lxTotal), ListCell::amount(r.dqLX),
-                          ListCell::amount(r.dqGHLX), ListCell::amount(r.dqDGHLX),
-                          ListCell::amount(r.lxLift)});
-    }
-    return list;
-}
-
-ListRows fundPositionRows(const std::vector<FundPositionRow> &rows)
-{
-    ListRows list;
-    list.columns = {
-        {QStringLiteral("YWType"), QStringLiteral("数据类型")},
-        {QStringLiteral("DataType"), QStringLiteral("数据说明")},
-        {QStringLiteral("Data"), QStringLiteral("业务数据")},
-    };
-    list.countFormat.clear();
-    for (const FundPositionRow &r : rows) {
-        // The captions end with a tab in the grid; on a terminal it would break the columns.
-        list.rows.append({ListCell::code(r.ywType, r.ywTypeCaption),
-                          ListCell::code(r.dataType, QString(r.caption).remove(u'\t')),
-                          ListCell::amount(r.data)});
-    }
-    return list;
-}
 
 int runReport(const Arguments &args, const Context &context)
 {
@@ -542,11 +278,15 @@ int runReport(const Arguments &args, const Context &context)
 
     Database db = openLedgerDatabase(context);
     if (fund)
-        writeList(context.out(), format, fundPositionRows(FundPositionQuery(db).run(filter.baseDate)));
+        writeList(
+            context.out(), format,
+            listRows(FundPositionQuery::columns(), FundPositionQuery(db).run(filter.baseDate)));
     else if (kind == 1)
-        writeList(context.out(), format, partyReportRows(FinancingReportQuery(db).run(filter), true));
+        writeList(context.out(), format,
+                  listRows(FinancingReportQuery::columns(), FinancingReportQuery(db).run(filter)));
     else
-        writeList(context.out(), format, partyReportRows(LoanReportQuery(db).run(filter), false));
+        writeList(context.out(), format,
+                  listRows(LoanReportQuery::columns(), LoanReportQuery(db).run(filter)));
     return ExitSuccess;
 }
 

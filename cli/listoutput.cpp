@@ -1,6 +1,22 @@
 #include "cli/listoutput.h"
 
+#include <algorithm>
+
 namespace lend::cli {
+
+namespace {
+
+// The notice history on one line of the table.
+ListCell linesCell(const QString &text)
+{
+    QString oneLine = text;
+    oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+    oneLine.replace(u'\r', QStringLiteral(" / "));
+    oneLine.replace(u'\n', QStringLiteral(" / "));
+    return oneLine == text ? ListCell::text(text) : ListCell::text(text).shownAs(oneLine);
+}
+
+} // namespace
 
 ListCell ListCell::text(const QString &value)
 {
@@ -20,13 +36,6 @@ ListCell ListCell::code(int value, const QString &caption)
     return cell;
 }
 
-ListCell ListCell::code(const std::optional<int> &value, const QStringList &captions)
-{
-    if (!value)
-        return {};
-    return code(*value, *value >= 0 && *value < captions.size() ? captions.at(*value) : QString());
-}
-
 ListCell ListCell::amount(double yuan)
 {
     ListCell cell(Cell::amount(yuan));
@@ -34,14 +43,9 @@ ListCell ListCell::amount(double yuan)
     return cell;
 }
 
-ListCell ListCell::amount(const std::optional<double> &yuan)
+ListCell ListCell::decimal(double value, int decimals)
 {
-    return yuan ? amount(*yuan) : ListCell();
-}
-
-ListCell ListCell::rate(double percent)
-{
-    return ListCell(Cell::decimal(percent, 4));
+    return ListCell(Cell::decimal(value, decimals));
 }
 
 ListCell ListCell::texts(const QStringList &values)
@@ -68,6 +72,37 @@ ListCell ListCell::date(const std::optional<DateTime> &at)
 ListCell ListCell::dateTime(const std::optional<DateTime> &at)
 {
     return at ? text(at->toIsoDateTime()) : ListCell();
+}
+
+ListCell ListCell::ofColumn(const ColumnValue &value, ColumnKind kind, int decimals,
+                            const QStringList &codeCaptions)
+{
+    if (value.isEmpty())
+        return {};
+    switch (kind) {
+    case ColumnKind::Text:
+        return text(value.text().value_or(QString()));
+    case ColumnKind::Lines:
+        return linesCell(value.text().value_or(QString()));
+    case ColumnKind::Integer:
+        return integer(value.integer().value_or(0));
+    case ColumnKind::Amount:
+        return amount(value.number().value_or(0.0));
+    case ColumnKind::Decimal:
+        return decimal(value.number().value_or(0.0), decimals);
+    case ColumnKind::Date:
+        return date(value.dateTime());
+    case ColumnKind::DateTime:
+        return dateTime(value.dateTime());
+    case ColumnKind::Code: {
+        const int code = static_cast<int>(value.integer().value_or(0));
+        // An unknown code shows as its number.
+        const QString caption =
+            code >= 0 && code < codeCaptions.size() ? codeCaptions.at(code) : QString();
+        return ListCell::code(code, QString(caption).remove(u'\t'));
+    }
+    }
+    return {};
 }
 
 ListCell ListCell::shownAs(const QString &people) const
@@ -98,35 +133,42 @@ QString ListCell::json() const
 
 namespace {
 
-QList<Cell> footerOf(const ListRows &rows)
+bool hasFooter(const ListRows &rows)
 {
-    const qsizetype count = rows.columns.size();
-    QList<Cell> footer(count, Cell::text(QString()));
-    for (qsizetype c = 0; c < count; ++c) {
-        if (!rows.columns.at(c).summed)
-            continue;
+    return std::any_of(rows.columns.begin(), rows.columns.end(), [](const ListRows::Column &c) {
+        return c.footer.kind != ColumnFooter::Kind::None;
+    });
+}
+
+// A sum stays blank over no values.
+Cell footerCell(const ListRows &rows, qsizetype column)
+{
+    const ColumnFooter &footer = rows.columns.at(column).footer;
+    switch (footer.kind) {
+    case ColumnFooter::Kind::None:
+        break;
+    case ColumnFooter::Kind::Text:
+        return Cell::text(footer.text);
+    case ColumnFooter::Kind::Count:
+        return Cell::text(footer.countText(rows.rows.size()));
+    case ColumnFooter::Kind::Sum: {
         std::optional<double> sum;
         for (const QList<ListCell> &row : rows.rows) {
-            if (const auto value = row.at(c).number())
+            if (const auto value = row.at(column).number())
                 sum = sum.value_or(0.0) + *value;
         }
         if (sum)
-            footer[c] = Cell::amount(*sum);
+            return Cell::amount(*sum);
+        break;
     }
-    const QString countText = rows.countFormat.arg(rows.rows.size());
-    if (rows.countColumn == 0) {
-        footer[0] = Cell::text(QStringLiteral("合计") + countText);
-    } else {
-        footer[0] = Cell::text(QStringLiteral("合计"));
-        footer[rows.countColumn] = Cell::text(countText);
     }
-    return footer;
+    return Cell::text(QString());
 }
 
 Rows tableRows(const ListRows &rows)
 {
     Rows table;
-    for (const ListColumn &column : rows.columns)
+    for (const ListRows::Column &column : rows.columns)
         table.columns.append({column.key, column.title});
     for (const QList<ListCell> &row : rows.rows) {
         QList<Cell> cells;
@@ -134,8 +176,12 @@ Rows tableRows(const ListRows &rows)
             cells.append(cell.forTable());
         table.rows.append(cells);
     }
-    if (!rows.rows.isEmpty() && !rows.columns.isEmpty() && !rows.countFormat.isEmpty())
-        table.rows.append(footerOf(rows));
+    if (!rows.rows.isEmpty() && hasFooter(rows)) {
+        QList<Cell> footer;
+        for (qsizetype c = 0; c < rows.columns.size(); ++c)
+            footer.append(footerCell(rows, c));
+        table.rows.append(footer);
+    }
     return table;
 }
 
@@ -143,7 +189,7 @@ Rows tableRows(const ListRows &rows)
 Rows csvRows(const ListRows &rows)
 {
     Rows csv;
-    for (const ListColumn &column : rows.columns)
+    for (const ListRows::Column &column : rows.columns)
         csv.columns.append({column.key, column.title});
     for (const QList<ListCell> &row : rows.rows) {
         QList<Cell> cells;

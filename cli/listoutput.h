@@ -1,18 +1,21 @@
-// How the list, due-list, calendar and report commands print their rows: the grids' columns
-// with their Chinese titles and footer sums for people, the column names as keys for
-// programs. A value may be empty (a blank cell, null in JSON) and may carry a text of its own
-// for people (a code as its caption, a rate with four decimals).
+// How the list, due-list, calendar and report commands print their rows: the columns defined
+// beside each query (core/store/listcolumn.h) that the grid does not hide, with their Chinese
+// titles and footers for people, the column names as keys for programs. A value may be empty
+// (a blank cell, null in JSON) and may carry a text of its own for people (a code as its
+// caption, a rate with four decimals).
 #pragma once
 
 #include "cli/arguments.h"
 #include "cli/output.h"
 #include "core/common/date.h"
+#include "core/store/listcolumn.h"
 
 #include <QList>
 #include <QString>
 #include <QTextStream>
 
 #include <optional>
+#include <vector>
 
 namespace lend::cli {
 
@@ -25,11 +28,10 @@ public:
     // A code of the database shown to people as its caption ("月", "已还"); the number for
     // programs.
     static ListCell code(int value, const QString &caption);
-    static ListCell code(const std::optional<int> &value, const QStringList &captions);
     static ListCell amount(double yuan);
-    static ListCell amount(const std::optional<double> &yuan);
-    // A rate in percent: four decimals for people, full precision for programs.
-    static ListCell rate(double percent);
+    // A number with `decimals` decimals for people (a rate in percent: four), full precision
+    // for programs.
+    static ListCell decimal(double value, int decimals);
     // Several texts: a JSON array for programs, one per line in CSV, "、" between them for
     // people.
     static ListCell texts(const QStringList &values);
@@ -39,6 +41,11 @@ public:
     static ListCell date(const std::optional<DateTime> &at);
     // "yyyy-MM-dd HH:mm:ss"; empty without a value.
     static ListCell dateTime(const std::optional<DateTime> &at);
+    // The value of a list column of `kind`: amounts with two decimals for people whatever the
+    // grid shows, a code as its caption without tabs (they would break a table's columns), a
+    // text of several lines on one line with " / " between them.
+    static ListCell ofColumn(const ColumnValue &value, ColumnKind kind, int decimals,
+                             const QStringList &codeCaptions);
 
     // The same value with a text of its own for the table; numbers stay right-aligned.
     ListCell shownAs(const QString &people) const;
@@ -57,25 +64,42 @@ private:
     std::optional<double> m_number; // what a footer sum adds
 };
 
-struct ListColumn
-{
-    QString key;
-    QString title;
-    bool summed = false; // the table's footer adds this column up
-};
-
 struct ListRows
 {
-    QList<ListColumn> columns;
+    struct Column
+    {
+        QString key;
+        QString title;
+        ColumnFooter footer{}; // the table's footer cell under the column
+    };
+    QList<Column> columns;
     QList<QList<ListCell>> rows;
-    // The footer of the table: "合计" in the first column and the row count in `countColumn`
-    // as `countFormat` ("%1条"); in the first column they join ("合计3条"). No footer when
-    // `countFormat` is empty.
-    int countColumn = 1;
-    QString countFormat = QStringLiteral("%1条");
 };
 
-// The table (with a footer when there are rows), CSV, or a JSON array of row objects.
+// The columns the grid does not hide, keyed by their fields, and a row of cells per row.
+template <typename Row>
+ListRows listRows(const ListColumns<Row> &columns, const std::vector<Row> &rows)
+{
+    ListRows list;
+    std::vector<const ListColumn<Row> *> printed;
+    for (const ListColumn<Row> &column : columns) {
+        if (column.hidden)
+            continue;
+        printed.push_back(&column);
+        list.columns.append({column.field, column.title, column.footer});
+    }
+    for (const Row &row : rows) {
+        QList<ListCell> cells;
+        for (const ListColumn<Row> *column : printed)
+            cells.append(ListCell::ofColumn(column->value(row), column->kind, column->decimals,
+                                            column->codeCaptions));
+        list.rows.append(cells);
+    }
+    return list;
+}
+
+// The table (with a footer row when there are rows and a column has a footer), CSV, or a JSON
+// array of row objects.
 void writeList(QTextStream &out, Format format, const ListRows &rows);
 // One JSON object per row, members in column order.
 QString jsonRows(const ListRows &rows);

@@ -3,6 +3,7 @@
 #include "cli/ledgeroutput.h"
 #include "cli/ledgersession.h"
 #include "cli/planoptions.h"
+#include "cli/sharedoptions.h"
 #include "core/services/loaneditor.h"
 #include "core/store/customerstore.h"
 
@@ -26,12 +27,13 @@ int runNew(const Arguments &args, const Context &context)
 {
     const QList<PlanEntry> entries = loanPlanEntries();
     const LoanPlan plan =
-        std::get<LoanPlan>(entries.at(args.choice(QStringLiteral("plan"), planNames(entries))).plan);
+        std::get<LoanPlan>(entries.at(args.choice(planOption().name, planNames(entries))).plan);
     const QString customerName = args.text(QStringLiteral("customer"));
     const RecordTerms terms = RecordTerms::read(args);
-    const bool tiered = args.isSet(QStringLiteral("tiered"));
+    const bool tiered = args.isSet(tieredOption().name);
     const DialogChoices choices = DialogChoices::read(args);
-    const QString clerk = args.isSet(QStringLiteral("clerk")) ? args.text(QStringLiteral("clerk")) : QString();
+    const QString &clerkName = clerkOption().name;
+    const QString clerk = args.isSet(clerkName) ? args.text(clerkName) : QString();
     const Format format = formatOf(args);
 
     LedgerSession session(context);
@@ -177,13 +179,8 @@ QList<Command> loanCommands()
     create.options = QList<OptionDef>{
         {QStringLiteral("customer"), QStringLiteral("NAME"), QStringLiteral("客户名称（须已存在）")}};
     create.options << termOptions(QStringLiteral("贷款金额"), QStringLiteral("放款日期"))
-                   << QList<OptionDef>{
-                          {QStringLiteral("tiered"), QString(), QStringLiteral("分档计息（如10-20W按20W计息）")},
-                          {QStringLiteral("plan"), QStringLiteral("PLAN"), QStringLiteral("还款方式")},
-                          {QStringLiteral("period"), QStringLiteral("T"), QStringLiteral("还款周期")},
-                          {QStringLiteral("count"), QStringLiteral("N"), QStringLiteral("分期数，1 到 999")},
-                          {QStringLiteral("clerk"), QStringLiteral("X"), QStringLiteral("业务经办")},
-                          formatOption()};
+                   << QList<OptionDef>{tieredOption(), planOption(), periodOption(), countOption(),
+                                       clerkOption(), formatOption()};
     create.run = runNew;
 
     Command show;

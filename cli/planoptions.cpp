@@ -1,5 +1,7 @@
 #include "cli/planoptions.h"
 
+#include "cli/sharedoptions.h"
+
 namespace lend::cli {
 
 namespace {
@@ -73,10 +75,12 @@ QString planDetails(const QList<PlanEntry> &entries)
 DialogChoices DialogChoices::read(const Arguments &args)
 {
     DialogChoices choices;
-    if (args.isSet(QStringLiteral("period")))
-        choices.period = rateTypeFromCode(args.choice(QStringLiteral("period"), rateTypeNames()));
-    if (args.isSet(QStringLiteral("count")))
-        choices.count = args.integer(QStringLiteral("count"), 1, kMaxInstalments);
+    const QString &period = periodOption().name;
+    const QString &count = countOption().name;
+    if (args.isSet(period))
+        choices.period = rateTypeFromCode(args.choice(period, rateTypeNames()));
+    if (args.isSet(count))
+        choices.count = args.integer(count, 1, kMaxInstalments);
     return choices;
 }
 

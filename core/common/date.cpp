@@ -1,13 +1,9 @@
 #include "core/common/date.h"
 
-#include <QDate>
-
 namespace lend {
 
 namespace {
 constexpr qint64 kJulianDayOfSerialZero = 2415019; // 1899-12-30
-
-QDate toQDate(int serial) { return QDate::fromJulianDay(kJulianDayOfSerialZero + serial); }
 } // namespace
 
 std::optional<Date> Date::fromYmd(int year, int month, int day)
@@ -15,8 +11,15 @@ std::optional<Date> Date::fromYmd(int year, int month, int day)
     const QDate d(year, month, day);
     if (!d.isValid())
         return std::nullopt;
-    return Date(static_cast<int>(d.toJulianDay() - kJulianDayOfSerialZero));
+    return fromQDate(d);
 }
+
+Date Date::fromQDate(const QDate &date)
+{
+    return Date(static_cast<int>(date.toJulianDay() - kJulianDayOfSerialZero));
+}
+
+QDate Date::toQDate() const { return QDate::fromJulianDay(kJulianDayOfSerialZero + m_serial); }
 
 std::optional<Date> Date::parseIso(const QString &text)
 {
@@ -31,16 +34,27 @@ std::optional<Date> Date::parseIso(const QString &text)
     return fromYmd(y, m, d);
 }
 
-int Date::year() const { return toQDate(m_serial).year(); }
-int Date::month() const { return toQDate(m_serial).month(); }
-int Date::day() const { return toQDate(m_serial).day(); }
-QString Date::toIso() const { return toQDate(m_serial).toString(QStringLiteral("yyyy-MM-dd")); }
-QString Date::toString(const QString &qtFormat) const { return toQDate(m_serial).toString(qtFormat); }
+int Date::year() const { return toQDate().year(); }
+int Date::month() const { return toQDate().month(); }
+int Date::day() const { return toQDate().day(); }
+QString Date::toIso() const { return toQDate().toString(QStringLiteral("yyyy-MM-dd")); }
+QString Date::toString(const QString &qtFormat) const { return toQDate().toString(qtFormat); }
 
 bool isLeapYear(int year) { return QDate::isLeapYear(year); }
 int daysInMonth(int year, int month) { return QDate(year, month, 1).daysInMonth(); }
 
 DateTime::DateTime(Date date, int secondsOfDay) : m_date(date), m_seconds(secondsOfDay) {}
+
+DateTime DateTime::fromQDateTime(const QDateTime &at)
+{
+    const QTime t = at.time();
+    return DateTime(Date::fromQDate(at.date()), t.hour() * 3600 + t.minute() * 60 + t.second());
+}
+
+QDateTime DateTime::toQDateTime() const
+{
+    return QDateTime(m_date.toQDate(), QTime(0, 0).addSecs(m_seconds));
+}
 
 std::optional<DateTime> DateTime::parseIso(const QString &text)
 {

@@ -9,16 +9,6 @@
 
 namespace lend {
 
-namespace {
-
-QDateTime toQDateTime(const DateTime &at)
-{
-    const Date d = at.date();
-    return QDateTime(QDate(d.year(), d.month(), d.day()), QTime(0, 0).addSecs(at.secondsOfDay()));
-}
-
-} // namespace
-
 AttachmentFiles::AttachmentFiles(QString dbFolder, const Clock &clock)
     : m_dbFolder(std::move(dbFolder)), m_clock(clock)
 {
@@ -28,7 +18,7 @@ AttachmentFiles::AttachmentFiles(QString dbFolder, const Clock &clock)
 
 QString AttachmentFiles::freeName(const QString &stampFormat, const QString &suffix, int stepMs)
 {
-    QDateTime stamp = toQDateTime(m_clock.now());
+    QDateTime stamp = m_clock.now().toQDateTime();
     for (;;) {
         const QString name = stamp.toString(stampFormat) + suffix;
         if (!QFileInfo::exists(m_dbFolder + name) && !m_touched.contains(name))

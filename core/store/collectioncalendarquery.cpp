@@ -117,6 +117,36 @@ std::vector<TrackingEntry> CalendarMonth::trackingEntries(const QString &yearTex
     return entries;
 }
 
+std::vector<CalendarEntry> CalendarMonth::entries() const
+{
+    std::vector<CalendarEntry> entries;
+    for (const CalendarDay &day : days) {
+        for (const CalendarDueLine &line : day.lines)
+            entries.push_back({day.date, day.weekday, line});
+    }
+    return entries;
+}
+
+const ListColumns<CalendarEntry> &CollectionCalendarQuery::entryColumns()
+{
+    using Entry = CalendarEntry;
+    static const ListColumns<Entry> columns{
+        {.field = "YDDate", .title = "约定归还日期", .kind = ColumnKind::Date, .width = 90,
+         .value = &Entry::date},
+        {.field = "Weekday", .title = "星期", .kind = ColumnKind::Code,
+         .codeCaptions = calendarWeekdayTitles(), .width = 60, .value = &Entry::weekday},
+        {.field = "MainID", .title = "贷款ID", .kind = ColumnKind::Integer, .width = 60,
+         .value = [](const Entry &e) { return ColumnValue(e.line.mainId); }},
+        {.field = "Clientname", .title = "顾客名称", .width = 90,
+         .value = [](const Entry &e) { return ColumnValue(e.line.clientName); }},
+        {.field = "PayTotal", .title = "应还款额", .kind = ColumnKind::Amount, .decimals = 2,
+         .width = 90, .value = [](const Entry &e) { return ColumnValue(e.line.amountDue); }},
+        {.field = "Owed", .title = "待归还", .kind = ColumnKind::Amount, .decimals = 2,
+         .width = 90, .value = [](const Entry &e) { return ColumnValue(e.line.owed); }},
+    };
+    return columns;
+}
+
 QStringList calendarWeekdayTitles()
 {
     return {QStringLiteral("星期日"), QStringLiteral("星期一"), QStringLiteral("星期二"),

@@ -5,6 +5,7 @@
 
 #include "core/common/clock.h"
 #include "core/store/database.h"
+#include "core/store/listcolumn.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,14 @@ struct CalendarDay
     bool hasDueLines() const { return !lines.empty(); }
 };
 
+// A due line with its day, as the month's lines are listed one per row.
+struct CalendarEntry
+{
+    Date date;
+    int weekday = 0; // 0 Sunday .. 6 Saturday
+    CalendarDueLine line;
+};
+
 // One entry of the click menu: "跟踪>>" + customer name + "→" + amount due + CR.
 struct TrackingEntry
 {
@@ -54,6 +63,8 @@ struct CalendarMonth
     // year and month boxes and the text of the day cell beside the clicked one.
     std::vector<TrackingEntry> trackingEntries(const QString &yearText, const QString &monthText,
                                                const QString &dayCellText) const;
+    // Every due line of the month, by day, each day's lines in the order they were entered.
+    std::vector<CalendarEntry> entries() const;
 };
 
 class CollectionCalendarQuery
@@ -64,6 +75,9 @@ public:
 
     // Open lines (not repaid or partly repaid) of the month, given-up loans left out.
     CalendarMonth run(int year, int month) const;
+
+    // The columns of the month's entries: the day (date and weekday), then the line.
+    static const ListColumns<CalendarEntry> &entryColumns();
 
 private:
     Database &m_db;

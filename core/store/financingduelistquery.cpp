@@ -36,6 +36,39 @@ FinancingDueRow readRow(const Statement &st)
 
 } // namespace
 
+const ListColumns<FinancingDueRow> &FinancingDueListQuery::columns()
+{
+    using Row = FinancingDueRow;
+    const auto amount = ColumnKind::Amount;
+    static const ListColumns<Row> columns{
+        {.field = "ID", .kind = ColumnKind::Integer, .hidden = true, .value = &Row::id},
+        {.field = "MainID", .kind = ColumnKind::Integer, .hidden = true, .value = &Row::mainId},
+        {.field = "BillID", .title = "拆借单号", .footer = ColumnFooter::staticText("合计"),
+         .width = 110, .value = &Row::billId},
+        {.field = "Clientname", .title = "拆借人", .footer = ColumnFooter::count("0笔"),
+         .width = 90, .value = &Row::clientName},
+        {.field = "SortIdx", .title = "第X笔支付", .kind = ColumnKind::Integer, .width = 70,
+         .value = &Row::instalment},
+        {.field = "YDDate", .title = "约定支付日期", .kind = ColumnKind::Date, .width = 90,
+         .value = &Row::dueDate},
+        {.field = "BJLift", .title = "剩余应归付本金", .kind = amount, .decimals = 2, .width = 100,
+         .value = &Row::principalBefore},
+        {.field = "PayBJ", .title = "本期应付|本金", .kind = amount, .decimals = 2,
+         .footer = ColumnFooter::sum(), .value = &Row::principalDue},
+        {.field = "PayLX", .title = "本期应付|利息", .kind = amount, .decimals = 2,
+         .footer = ColumnFooter::sum(), .value = &Row::interestDue},
+        {.field = "PayTotal", .title = "本期应付|合计", .kind = amount, .decimals = 2,
+         .footer = ColumnFooter::sum(), .width = 90, .value = &Row::amountDue},
+        {.field = "GHTotal", .title = "已付金额", .kind = amount, .decimals = 2,
+         .footer = ColumnFooter::sum(), .width = 90, .value = &Row::amountRepaid},
+        {.field = "NeedGH", .kind = amount, .decimals = 2, .hidden = true,
+         .value = &Row::amountToRepay},
+        {.field = "GHStu", .title = "支付状态", .kind = ColumnKind::Code,
+         .codeCaptions = {"未支付", "已支付"}, .width = 70, .value = &Row::state},
+    };
+    return columns;
+}
+
 std::vector<FinancingDueRow> FinancingDueListQuery::run(const DueListFilter &filter) const
 {
     SqlConditions conditions;

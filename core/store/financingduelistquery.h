@@ -4,6 +4,7 @@
 
 #include "core/store/database.h"
 #include "core/store/duelistfilter.h"
+#include "core/store/listcolumn.h"
 
 #include <optional>
 #include <vector>
@@ -34,6 +35,9 @@ public:
 
     // Lines in agreed-date order, those of one day in the order they were entered.
     std::vector<FinancingDueRow> run(const DueListFilter &filter) const;
+
+    // The list's columns in the grid's order.
+    static const ListColumns<FinancingDueRow> &columns();
 
 private:
     Database &m_db;

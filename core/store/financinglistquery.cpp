@@ -1,5 +1,6 @@
 #include "core/store/financinglistquery.h"
 
+#include "core/ledger/ratetype.h"
 #include "core/store/columnvalues.h"
 #include "core/store/sqlconditions.h"
 
@@ -75,6 +76,53 @@ FinancingListRow readRow(const Statement &st)
 }
 
 } // namespace
+
+const ListColumns<FinancingListRow> &FinancingListQuery::columns()
+{
+    using Row = FinancingListRow;
+    const auto amount = ColumnKind::Amount;
+    const auto code = ColumnKind::Code;
+    const auto date = ColumnKind::Date;
+    static const ListColumns<Row> columns{
+        {.field = "ID", .kind = ColumnKind::Integer, .hidden = true, .value = &Row::id},
+        {.field = "BillID", .title = "拆借单号", .footer = ColumnFooter::staticText("合计"),
+         .width = 110, .value = &Row::billId},
+        {.field = "ClientName", .title = "拆借人", .footer = ColumnFooter::count("0条"),
+         .width = 90, .value = &Row::clientName},
+        {.field = "MainType", .title = "拆借类别", .kind = code, .codeCaptions = {"外拆", "自有"},
+         .width = 60, .value = &Row::mainType},
+        {.field = "ClientID", .kind = ColumnKind::Integer, .hidden = true, .value = &Row::clientId},
+        {.field = "OcrDate", .title = "登记日期", .kind = date, .value = &Row::enteredAt},
+        {.field = "RZStart", .title = "拆借时间", .kind = date, .value = &Row::startDate},
+        {.field = "RZEnd", .title = "约定归还时间", .kind = date, .width = 90,
+         .value = &Row::endDate},
+        // The grid's code table names the first four rate types only; lendctl names all six.
+        {.field = "LLType", .title = "计息方式", .kind = code, .codeCaptions = rateTypeCaptions(),
+         .gridCodeCount = 4, .width = 60, .value = &Row::rateType},
+        {.field = "LLRate", .title = "利率(%)", .kind = ColumnKind::Decimal, .decimals = 4,
+         .width = 60, .value = &Row::rate},
+        {.field = "Total", .title = "拆借金额", .kind = amount, .decimals = 2,
+         .footer = ColumnFooter::sum(), .width = 90, .value = &Row::total},
+        {.field = "YiHTotal", .title = "已归还", .kind = amount, .decimals = 2,
+         .footer = ColumnFooter::sum(), .width = 90, .value = &Row::totalRepaid},
+        {.field = "RLL", .kind = ColumnKind::Decimal, .decimals = 4, .hidden = true,
+         .value = &Row::dailyRate},
+        {.field = "YDDate", .title = "最近应付|日期", .kind = date, .value = &Row::dueDate},
+        {.field = "PayTotal", .title = "最近应付|金额", .kind = amount, .decimals = 2,
+         .footer = ColumnFooter::sum(), .width = 90, .value = &Row::amountDue},
+        {.field = "SalerID", .kind = ColumnKind::Integer, .hidden = true,
+         .value = &Row::salespersonId},
+        {.field = "FinStu", .title = "完成状态", .kind = code, .codeCaptions = {"未收完", "已收完"},
+         .width = 60, .value = &Row::finishState},
+        {.field = "YWJB", .title = "业务经办", .width = 70, .value = &Row::clerk},
+        {.field = "Desp", .title = "备注", .width = 120, .value = &Row::remark},
+        {.field = "Address", .title = "联系地址", .width = 120, .value = &Row::address},
+        {.field = "LinkName", .title = "联系人", .width = 70, .value = &Row::linkName},
+        {.field = "Tel", .title = "联系电话", .width = 90, .value = &Row::tel},
+        {.field = "Mobil", .title = "手机号码", .width = 90, .value = &Row::mobil},
+    };
+    return columns;
+}
 
 FinancingListFilter FinancingListFilter::withNeedsAttentionApplied() const
 {

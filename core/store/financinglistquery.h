@@ -6,6 +6,7 @@
 #include "core/common/clock.h"
 #include "core/store/database.h"
 #include "core/store/daterange.h"
+#include "core/store/listcolumn.h"
 
 #include <QString>
 #include <optional>
@@ -71,6 +72,9 @@ public:
     FinancingListQuery(Database &db, const Clock &clock) : m_db(db), m_clock(clock) {}
 
     std::vector<FinancingListRow> run(const FinancingListFilter &filter) const;
+
+    // The list's columns in the grid's order.
+    static const ListColumns<FinancingListRow> &columns();
 
 private:
     Database &m_db;

@@ -70,4 +70,11 @@ std::vector<ReportRow> FinancingReportQuery::run(const ReportFilter &filter) con
     return book.takeSortedByPrincipal();
 }
 
+const ListColumns<ReportRow> &FinancingReportQuery::columns()
+{
+    static const ListColumns<ReportRow> columns =
+        reportColumns(QStringLiteral("ClientName"), QStringLiteral("收回本金"));
+    return columns;
+}
+
 } // namespace lend

@@ -18,6 +18,9 @@ public:
     // Rows by 本金总额, largest first; providers without financing last; name order within.
     std::vector<ReportRow> run(const ReportFilter &filter) const;
 
+    // The report's columns in the grid's order.
+    static const ListColumns<ReportRow> &columns();
+
 private:
     Database &m_db;
 };

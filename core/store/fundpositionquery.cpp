@@ -84,6 +84,28 @@ QString ywTypeCaption(int ywType)
 
 } // namespace
 
+const ListColumns<FundPositionRow> &FundPositionQuery::columns()
+{
+    using Row = FundPositionRow;
+    static const ListColumns<Row> columns = [] {
+        QStringList groups;
+        for (int ywType = 0; ywType <= ywTypeOf(kRowCount - 1); ++ywType)
+            groups << ywTypeCaption(ywType);
+        QStringList captions;
+        for (const char *caption : kCaptions)
+            captions << QString::fromUtf8(caption);
+        return ListColumns<Row>{
+            {.field = "YWType", .title = "数据类型", .kind = ColumnKind::Code,
+             .codeCaptions = groups, .width = 100, .value = &Row::ywType},
+            {.field = "DataType", .title = "数据说明", .kind = ColumnKind::Code,
+             .codeCaptions = captions, .width = 180, .value = &Row::dataType},
+            {.field = "Data", .title = "业务数据", .kind = ColumnKind::Amount, .decimals = 2,
+             .width = 120, .value = &Row::data},
+        };
+    }();
+    return columns;
+}
+
 std::vector<FundPositionRow> FundPositionQuery::run(Date baseDate) const
 {
     Statement st = m_db.prepare(QString::fromUtf8(kSelect));

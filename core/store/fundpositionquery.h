@@ -5,6 +5,7 @@
 
 #include "core/common/date.h"
 #include "core/store/database.h"
+#include "core/store/listcolumn.h"
 
 #include <QString>
 #include <optional>
@@ -29,6 +30,9 @@ public:
     // The 18 rows in DataType order. Repaid loan amounts count through GHBJ and GHLX, an empty
     // one as 0.
     std::vector<FundPositionRow> run(Date baseDate) const;
+
+    // The report's three columns; the two codes show as the captions of the rows.
+    static const ListColumns<FundPositionRow> &columns();
 
 private:
     Database &m_db;

@@ -45,6 +45,50 @@ LoanDueRow readRow(const Statement &st)
 
 } // namespace
 
+const ListColumns<LoanDueRow> &LoanDueListQuery::columns()
+{
+    using Row = LoanDueRow;
+    const auto amount = ColumnKind::Amount;
+    // The grid's code tables name the states 0 and 1; lendctl names a partly repaid line too.
+    static const QStringList states{"未归还", "已归还", "部分还"};
+    static const ListColumns<Row> columns{
+        {.field = "ID", .kind = ColumnKind::Integer, .hidden = true, .value = &Row::id},
+        {.field = "MainID", .kind = ColumnKind::Integer, .hidden = true, .value = &Row::mainId},
+        {.field = "BillID", .title = "贷款单号", .footer = ColumnFooter::staticText("合计"),
+         .width = 110, .value = &Row::billId},
+        {.field = "Clientname", .title = "顾客名称", .footer = ColumnFooter::count("0笔"),
+         .width = 90, .value = &Row::clientName},
+        {.field = "SortIdx", .title = "第X笔还款", .kind = ColumnKind::Integer, .width = 70,
+         .value = &Row::instalment},
+        {.field = "YDDate", .title = "约定归还日期", .kind = ColumnKind::Date, .width = 90,
+         .value = &Row::dueDate},
+        {.field = "BJLift", .title = "剩余应归还本金", .kind = amount, .decimals = 2, .width = 100,
+         .value = &Row::principalBefore},
+        {.field = "PayBJ", .title = "本期应还|本金", .kind = amount, .decimals = 2,
+         .footer = ColumnFooter::sum(), .value = &Row::principalDue},
+        {.field = "PayLX", .title = "本期应还|利息", .kind = amount, .decimals = 2,
+         .footer = ColumnFooter::sum(), .value = &Row::interestDue},
+        {.field = "PayTotal", .title = "本期应还|合计", .kind = amount, .decimals = 2,
+         .footer = ColumnFooter::sum(), .width = 90, .value = &Row::amountDue},
+        {.field = "GHTotal", .title = "已归还金额", .kind = amount, .decimals = 2,
+         .footer = ColumnFooter::sum(), .width = 90, .value = &Row::amountRepaid},
+        {.field = "NeedGH", .kind = amount, .decimals = 2, .hidden = true,
+         .value = &Row::amountToRepay},
+        {.field = "GHStu", .title = "归还状态", .kind = ColumnKind::Code, .codeCaptions = states,
+         .gridCodeCount = 2, .width = 70, .value = &Row::state},
+        {.field = "YCGHLX", .title = "逾期归还利息", .kind = amount, .decimals = 2, .width = 90,
+         .value = &Row::lateInterest},
+        {.field = "YCGHLXGHStu", .title = "逾期利息归还状态", .kind = ColumnKind::Code,
+         .codeCaptions = states, .gridCodeCount = 2, .width = 100,
+         .value = &Row::lateInterestRepaid},
+        {.field = "RecentTZDate", .title = "最近催款日期", .kind = ColumnKind::DateTime,
+         .width = 90, .value = &Row::recentTZDate},
+        {.field = "RecentTZDesp", .title = "最近催款说明", .kind = ColumnKind::Lines, .width = 160,
+         .value = &Row::recentTZDesp},
+    };
+    return columns;
+}
+
 std::vector<LoanDueRow> LoanDueListQuery::run(const DueListFilter &filter) const
 {
     SqlConditions conditions;

@@ -1,5 +1,6 @@
 #include "core/store/loanlistquery.h"
 
+#include "core/ledger/ratetype.h"
 #include "core/store/columnvalues.h"
 #include "core/store/sqlconditions.h"
 
@@ -93,6 +94,70 @@ LoanListRow readRow(const Statement &st)
 }
 
 } // namespace
+
+const ListColumns<LoanListRow> &LoanListQuery::columns()
+{
+    using Row = LoanListRow;
+    const auto amount = ColumnKind::Amount;
+    const auto code = ColumnKind::Code;
+    const auto date = ColumnKind::Date;
+    // Money shows one decimal in this grid, the overdue-interest total two.
+    static const ListColumns<Row> columns{
+        {.field = "ID", .kind = ColumnKind::Integer, .hidden = true, .value = &Row::id},
+        {.field = "BillID", .title = "借贷单号", .footer = ColumnFooter::staticText("合计"),
+         .width = 110, .value = &Row::billId},
+        {.field = "ClientID", .kind = ColumnKind::Integer, .hidden = true, .value = &Row::clientId},
+        {.field = "ClientName", .title = "顾客名称", .footer = ColumnFooter::count("0条"),
+         .width = 90, .value = &Row::clientName},
+        {.field = "JDStart", .title = "借贷日期", .kind = date, .value = &Row::startDate},
+        {.field = "JDEnd", .title = "归还截止", .kind = date, .value = &Row::endDate},
+        {.field = "Total", .title = "贷款金额", .kind = amount, .decimals = 1,
+         .footer = ColumnFooter::sum(), .width = 90, .value = &Row::total},
+        {.field = "LLType", .title = "利率类型", .kind = code, .codeCaptions = rateTypeCaptions(),
+         .width = 60, .value = &Row::rateType},
+        {.field = "LLRate", .title = "利率(%)", .kind = ColumnKind::Decimal, .decimals = 4,
+         .width = 60, .value = &Row::rate},
+        {.field = "JDStyle", .kind = ColumnKind::Integer, .hidden = true, .value = &Row::jdStyle},
+        {.field = "YingHTotal", .title = "应还总额", .kind = amount, .decimals = 1,
+         .footer = ColumnFooter::sum(), .width = 90, .value = &Row::totalDue},
+        {.field = "YiHTotal", .title = "已还金额", .kind = amount, .decimals = 1,
+         .footer = ColumnFooter::sum(), .width = 90, .value = &Row::totalRepaid},
+        {.field = "DHTotal", .kind = amount, .decimals = 1, .hidden = true, .value = &Row::dhTotal},
+        {.field = "YDDate", .title = "最近应还|约定日期", .kind = date, .value = &Row::dueDate},
+        {.field = "PayTotal", .title = "最近应还|应归还", .kind = amount, .decimals = 1,
+         .footer = ColumnFooter::sum(), .value = &Row::amountDue},
+        // The grid shows this state code as a number ("0.00"); lendctl prints its caption.
+        {.field = "YCGHLXGHStu", .title = "最近应还|逾期利息", .kind = code, .decimals = 2,
+         .codeCaptions = {"未归还", "已归还"}, .gridCodeCount = 0, .width = 70,
+         .value = &Row::lateInterestRepaid},
+        {.field = "FinStu", .title = "归还状态", .kind = code, .codeCaptions = {"未还", "已还"},
+         .width = 60, .value = &Row::finishState},
+        {.field = "YCGHLXTotal", .title = "归还延期利息", .kind = amount, .decimals = 2,
+         .value = &Row::ycghlxTotal},
+        {.field = "ML", .title = "预估毛利", .kind = amount, .decimals = 1,
+         .footer = ColumnFooter::sum(), .value = &Row::ml},
+        {.field = "MLFin", .title = "实际利润", .kind = amount, .decimals = 1,
+         .footer = ColumnFooter::sum(), .value = &Row::mlFin},
+        {.field = "SalerID", .kind = ColumnKind::Integer, .hidden = true,
+         .value = &Row::salespersonId},
+        {.field = "LinkName", .hidden = true, .value = &Row::linkName},
+        {.field = "Tel", .title = "联系电话", .width = 90, .value = &Row::tel},
+        {.field = "Mobil", .title = "联系手机", .width = 90, .value = &Row::mobil},
+        {.field = "Address", .title = "联系地址", .width = 120, .value = &Row::address},
+        {.field = "UseFor", .title = "贷款用途", .value = &Row::purpose},
+        {.field = "ZJCode", .title = "证件号码", .width = 120, .value = &Row::idNumber},
+        {.field = "Industry", .title = "所属行业", .value = &Row::industry},
+        {.field = "ClientType", .title = "客户性质", .value = &Row::clientType},
+        {.field = "MortgageAssets", .title = "抵债资产", .width = 100, .value = &Row::collateral},
+        {.field = "XYXT", .title = "信用形态", .value = &Row::creditForm},
+        {.field = "OcrDate", .title = "登记日期", .kind = date, .value = &Row::enteredAt},
+        {.field = "YWJB", .title = "业务经办", .width = 70, .value = &Row::clerk},
+        {.field = "desp", .title = "备注", .width = 120, .value = &Row::remark},
+        {.field = "SZStu", .title = "放弃标志", .kind = code, .codeCaptions = {"正常", "已放弃"},
+         .width = 60, .value = &Row::givenUp},
+    };
+    return columns;
+}
 
 LoanListFilter LoanListFilter::withNeedsAttentionApplied() const
 {

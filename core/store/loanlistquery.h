@@ -5,6 +5,7 @@
 #include "core/common/clock.h"
 #include "core/store/database.h"
 #include "core/store/daterange.h"
+#include "core/store/listcolumn.h"
 
 #include <QString>
 #include <optional>
@@ -82,6 +83,9 @@ public:
     LoanListQuery(Database &db, const Clock &clock) : m_db(db), m_clock(clock) {}
 
     std::vector<LoanListRow> run(const LoanListFilter &filter) const;
+
+    // The list's columns in the grid's order.
+    static const ListColumns<LoanListRow> &columns();
 
 private:
     Database &m_db;

@@ -82,4 +82,11 @@ std::vector<ReportRow> LoanReportQuery::run(const ReportFilter &filter) const
     return book.takeSortedByPrincipal();
 }
 
+const ListColumns<ReportRow> &LoanReportQuery::columns()
+{
+    static const ListColumns<ReportRow> columns =
+        reportColumns(QStringLiteral("Name"), QStringLiteral("已收回本金"));
+    return columns;
+}
+
 } // namespace lend

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/common/date.h"
+#include "core/store/listcolumn.h"
 
 #include <QString>
 #include <optional>
@@ -31,5 +32,10 @@ struct ReportRow
     std::optional<double> dqDGHLX; // 已到期未收回利息
     std::optional<double> lxLift;  // 利息余额
 };
+
+// The columns of both reports: the name under `nameField` ("Name", "ClientName"), then the
+// principal and the interest columns, every amount summed in the footer; the collected
+// principal is titled `collectedPrincipal` ("已收回本金", "收回本金").
+ListColumns<ReportRow> reportColumns(const QString &nameField, const QString &collectedPrincipal);
 
 } // namespace lend

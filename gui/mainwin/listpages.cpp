@@ -3,11 +3,11 @@
 #include "core/store/clerklistquery.h"
 #include "core/store/giveupmark.h"
 #include "core/store/recorddeletion.h"
-#include "gui/mainwin/listcolumns.h"
 #include "gui/printing/gridpreviewdialog.h"
 #include "gui/services/prompter.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridexport.h"
+#include "gui/widgets/listgrid.h"
 #include "gui/widgets/sorttoggle.h"
 
 #include <QCheckBox>
@@ -23,16 +23,6 @@
 namespace lend {
 
 namespace {
-
-Date toDate(const QDate &d)
-{
-    return *Date::fromYmd(d.year(), d.month(), d.day());
-}
-
-QDate toQDate(Date d)
-{
-    return QDate(d.year(), d.month(), d.day());
-}
 
 QLabel *label(const char *text)
 {
@@ -105,7 +95,7 @@ void ListPage::addQueryTrigger(QCheckBox *box)
 
 void ListPage::setDefaultFilters()
 {
-    const QDate today = toQDate(m_context.clock->today());
+    const QDate today = m_context.clock->today().toQDate();
     m_from->setDate(today.addDays(-30));
     m_to->setDate(today);
     m_useDates->setChecked(false);
@@ -117,7 +107,7 @@ std::optional<DateRange> ListPage::entryDates() const
 {
     if (!m_useDates->isChecked())
         return std::nullopt;
-    return DateRange{toDate(m_from->date()), toDate(m_to->date())};
+    return DateRange{Date::fromQDate(m_from->date()), Date::fromQDate(m_to->date())};
 }
 
 void ListPage::showNeedsAttentionTakeover()
@@ -203,7 +193,7 @@ LoanListPage::LoanListPage(const ListPageContext &context, QWidget *parent)
     m_filterRow->addStretch(1);
     addQueryTrigger(m_includeGivenUp);
 
-    m_grid->setColumns(loanListColumns());
+    m_grid->setColumns(gridColumns(LoanListQuery::columns()));
     m_grid->setHint(QStringLiteral("鼠标双击编辑/查看合同资料"));
 
     connect(addButton(QStringLiteral("查询(&Q)")), &QPushButton::clicked, this, [this] { runQuery(); });
@@ -244,7 +234,8 @@ void LoanListPage::runQuery()
         return;
     }
     try {
-        m_grid->setRows(loanListRows(LoanListQuery(*m_context.db, *m_context.clock).run(filter())));
+        const auto rows = LoanListQuery(*m_context.db, *m_context.clock).run(filter());
+        m_grid->setRows(gridRows(LoanListQuery::columns(), rows));
     } catch (const StoreError &) {
         queryFailed();
     }
@@ -287,7 +278,7 @@ FinancingListPage::FinancingListPage(const ListPageContext &context, QWidget *pa
     m_filterRow->addStretch(1);
     connect(m_class, &QComboBox::activated, this, [this] { runQuery(); });
 
-    m_grid->setColumns(financingListColumns());
+    m_grid->setColumns(gridColumns(FinancingListQuery::columns()));
 
     connect(addButton(QStringLiteral("查询(&Q)")), &QPushButton::clicked, this, [this] { runQuery(); });
     addButton(QStringLiteral("增加(&A)"), false);
@@ -336,7 +327,8 @@ void FinancingListPage::run(const FinancingListFilter &f)
         return;
     }
     try {
-        m_grid->setRows(financingListRows(FinancingListQuery(*m_context.db, *m_context.clock).run(f)));
+        const auto rows = FinancingListQuery(*m_context.db, *m_context.clock).run(f);
+        m_grid->setRows(gridRows(FinancingListQuery::columns(), rows));
     } catch (const StoreError &) {
         queryFailed();
     }

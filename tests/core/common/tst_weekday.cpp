@@ -24,14 +24,14 @@ private slots:
     {
         QFETCH(QDate, date);
         QFETCH(int, index);
-        QCOMPARE(lend::weekdayIndex(*Date::fromYmd(date.year(), date.month(), date.day())), index);
+        QCOMPARE(lend::weekdayIndex(Date::fromQDate(date)), index);
     }
 
     // Every day over four centuries agrees with Qt's calendar (Monday 1 ... Sunday 7).
     void weekdayIndexMatchesCalendar()
     {
         for (QDate day(1800, 1, 1); day.year() < 2200; day = day.addDays(1)) {
-            const Date date = *Date::fromYmd(day.year(), day.month(), day.day());
+            const Date date = Date::fromQDate(day);
             QCOMPARE(lend::weekdayIndex(date), day.dayOfWeek() - 1);
         }
     }
