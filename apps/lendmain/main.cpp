@@ -1,9 +1,11 @@
 // Entry point of the ledger: the application object, the start sequence, the main window.
-#include "gui/mainwin/mainwindow.h"
-#include "gui/mainwin/startup.h"
 #include "core/common/clock.h"
+#include "gui/mainwin/mainwindow.h"
+#include "gui/mainwin/programwindowopener.h"
+#include "gui/mainwin/startup.h"
 #include "gui/services/qtdesktopopener.h"
 #include "gui/services/qtprompter.h"
+#include "gui/services/windowservices.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -47,9 +49,14 @@ int main(int argc, char *argv[])
     if (startup.run() == lend::Startup::Outcome::Terminate)
         return 1;
 
-    lend::QtDesktopOpener opener;
+    prompter.watchTransactions(startup.database());
+    lend::QtDesktopOpener desktop;
     lend::SystemClock clock;
-    lend::MainWindow window(startup, prompter, opener, clock);
+    const lend::WindowServices services{startup.database(), startup.values(), prompter, desktop,
+                                        clock};
+    lend::ProgramWindowOpener windows(services);
+    lend::MainWindow window(services, windows);
+    windows.setParentWindow(&window);
     // Fill the screen even where no window manager carries out the maximise request.
     window.setGeometry(window.screen()->availableGeometry());
     window.showMaximized();

@@ -94,6 +94,19 @@ void Database::execScript(const QString &sql)
 
 qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db.get()); }
 int Database::changes() const { return sqlite3_changes(m_db.get()); }
+bool Database::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db.get()) == 0;
+}
+
+Database::ChangeStamp Database::changeStamp()
+{
+    Statement version = prepare(QStringLiteral("PRAGMA data_version"));
+    ChangeStamp stamp;
+    stamp.fileVersion = version.step() ? version.integer(0) : 0;
+    stamp.ownChanges = sqlite3_total_changes(m_db.get());
+    return stamp;
+}
 
 void Statement::Finalizer::operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
 

@@ -44,6 +44,18 @@ public:
     void execScript(const QString &sql);
     qint64 lastInsertId() const;
     int changes() const;
+    // True while a transaction is open on this connection (begun, neither committed nor rolled
+    // back). Windows must not show a modal box then: the box's event loop would hold the lock.
+    bool inTransaction() const;
+    // Changes as soon as anything is committed to the file, by this connection or another, so
+    // that data read earlier can be checked for still standing.
+    struct ChangeStamp
+    {
+        qint64 fileVersion = 0; // PRAGMA data_version: commits by other connections
+        qint64 ownChanges = 0;  // rows this connection has written
+        bool operator==(const ChangeStamp &) const = default;
+    };
+    ChangeStamp changeStamp();
     const QString &path() const { return m_path; }
     sqlite3 *handle() const { return m_db.get(); }
 

@@ -73,6 +73,57 @@ private:
     qint64 m_previous = -2000;
 };
 
+// The overdue lines and what each is to be charged, read once: the lines are written
+// afterwards, so the number to report is known before anything changes.
+struct Charges
+{
+    std::vector<LineCharge> lines;
+    QHash<qint64, LoanTotal> loans;
+    int total = 0; // N, every overdue line, charged or not
+};
+
+Charges readCharges(Database &db, const DateTime &now, Date today)
+{
+    // Only lines whose agreed date lies before today are overdue: none is charged on its due
+    // day, so the day count is never negative. The unary "+" keeps SQLite from the GHStu and
+    // YDDate indexes: a plain pass over the table in ID order is faster than a look-up per
+    // index entry when a large part of the table qualifies.
+    Statement lines = db.prepare(QStringLiteral(
+        "SELECT d.ID, d.MainID, julianday(?) - julianday(d.YDDate), d.PayTotal, d.YCGHLX, "
+        "m.ID IS NOT NULL, m.LLType, m.LLRate, m.YingHTotal "
+        "FROM TDKYDDetail d LEFT JOIN TDKMain m ON m.ID = d.MainID "
+        "WHERE +d.GHStu = 0 AND +d.YDDate < ? ORDER BY d.ID"));
+    lines.bind(1, now.toIsoDateTime()).bind(2, today.toIso());
+    Charges charges;
+    while (lines.step()) {
+        ++charges.total;
+        // A line whose date cannot be read, whose loan is missing or whose rate type is
+        // unknown has no daily rate to charge: it keeps what it has.
+        if (lines.isNull(2) || lines.integer(5) == 0)
+            continue;
+        const std::optional<long double> rate = OverdueInterestRun::dailyRate(
+            rateTypeFromCode(static_cast<int>(lines.integer(6))), lines.real(7));
+        if (!rate)
+            continue;
+        const double charged =
+            OverdueInterestRun::overdueInterest(lines.real(3), lines.real(2), *rate);
+        const double previous = lines.real(4);
+        // The same value again needs no write, and leaves the loan's total as it is.
+        if (charged == previous && !lines.isNull(4))
+            continue;
+        charges.lines.push_back({lines.integer(0), charged, charges.total});
+
+        const qint64 loanId = lines.integer(1);
+        auto loan = charges.loans.find(loanId);
+        if (loan == charges.loans.end())
+            loan = charges.loans.insert(loanId, LoanTotal{lines.real(8)});
+        // The total always holds each line's latest overdue interest exactly once.
+        loan->dueTotal =
+            static_cast<double>(static_cast<long double>(loan->dueTotal) + charged - previous);
+    }
+    return charges;
+}
+
 } // namespace
 
 OverdueInterestRun::Readiness OverdueInterestRun::readiness() const
@@ -103,64 +154,35 @@ double OverdueInterestRun::overdueInterest(double amountDue, double daysOverdue,
 
 OverdueInterestRun::Outcome OverdueInterestRun::run(const Callbacks &callbacks)
 {
-    // Widened before the transaction begins and narrowed after it has ended.
+    // Widened before the lines are read and narrowed after the transaction has ended, so the
+    // pages read for the count are still cached when they are written.
     const CacheWidening widening(m_db);
-    Transaction tx(m_db);
     Outcome outcome;
+    const Database::ChangeStamp readAt = m_db.changeStamp();
     outcome.readiness = readiness();
     if (outcome.readiness != Readiness::Due)
         return outcome;
-
     const DateTime now = m_clock.now();
-
-    // First pass: read every overdue line once and work out its new value; the lines are
-    // written afterwards, so the number to report is known before anything changes.
-    // Only lines whose agreed date lies before today are overdue: none is charged on its due
-    // day, so the day count is never negative. The unary "+" keeps SQLite from the GHStu and
-    // YDDate indexes: a plain pass over the table in ID order is faster than a look-up per
-    // index entry when a large part of the table qualifies.
-    Statement lines = m_db.prepare(QStringLiteral(
-        "SELECT d.ID, d.MainID, julianday(?) - julianday(d.YDDate), d.PayTotal, d.YCGHLX, "
-        "m.ID IS NOT NULL, m.LLType, m.LLRate, m.YingHTotal "
-        "FROM TDKYDDetail d LEFT JOIN TDKMain m ON m.ID = d.MainID "
-        "WHERE +d.GHStu = 0 AND +d.YDDate < ? ORDER BY d.ID"));
-    lines.bind(1, now.toIsoDateTime()).bind(2, m_clock.today().toIso());
-    std::vector<LineCharge> charges;
-    QHash<qint64, LoanTotal> loans;
-    int total = 0;
-    while (lines.step()) {
-        ++total;
-        // A line whose date cannot be read, whose loan is missing or whose rate type is
-        // unknown has no daily rate to charge: it keeps what it has.
-        if (lines.isNull(2) || lines.integer(5) == 0)
-            continue;
-        const std::optional<long double> rate =
-            dailyRate(rateTypeFromCode(static_cast<int>(lines.integer(6))), lines.real(7));
-        if (!rate)
-            continue;
-        const double charged = overdueInterest(lines.real(3), lines.real(2), *rate);
-        const double previous = lines.real(4);
-        // The same value again needs no write, and leaves the loan's total as it is.
-        if (charged == previous && !lines.isNull(4))
-            continue;
-        charges.push_back({lines.integer(0), charged, total});
-
-        const qint64 loanId = lines.integer(1);
-        auto loan = loans.find(loanId);
-        if (loan == loans.end())
-            loan = loans.insert(loanId, LoanTotal{lines.real(8)});
-        // The total always holds each line's latest overdue interest exactly once.
-        loan->dueTotal =
-            static_cast<double>(static_cast<long double>(loan->dueTotal) + charged - previous);
-    }
+    Charges charges = readCharges(m_db, now, m_clock.today());
     if (callbacks.counted)
-        callbacks.counted(total);
+        callbacks.counted(charges.total);
+
+    Transaction tx(m_db);
+    // While the count was shown the book may have changed, here or in another program (which
+    // may even have made today's run): then the lines are read again under the lock.
+    if (m_db.changeStamp() != readAt) {
+        outcome.readiness = readiness();
+        if (outcome.readiness != Readiness::Due)
+            return outcome;
+        charges = readCharges(m_db, now, m_clock.today());
+    }
+    const int total = charges.total;
 
     Statement writeLine =
         m_db.prepare(QStringLiteral("UPDATE TDKYDDetail SET YCGHLX = ? WHERE ID = ?"));
     const int step = progressStep(total);
     int reported = 0;
-    for (const LineCharge &charge : charges) {
+    for (const LineCharge &charge : charges.lines) {
         writeLine.bind(1, charge.charged).bind(2, charge.lineId).exec();
         writeLine.reset();
         reportProgress(callbacks, charge.position, total, step, reported);
@@ -169,7 +191,7 @@ OverdueInterestRun::Outcome OverdueInterestRun::run(const Callbacks &callbacks)
 
     Statement writeLoan =
         m_db.prepare(QStringLiteral("UPDATE TDKMain SET YingHTotal = ? WHERE ID = ?"));
-    for (auto it = loans.cbegin(); it != loans.cend(); ++it) {
+    for (auto it = charges.loans.cbegin(); it != charges.loans.cend(); ++it) {
         writeLoan.bind(1, it->dueTotal).bind(2, it.key()).exec();
         writeLoan.reset();
     }

@@ -25,8 +25,10 @@ public:
 
     struct Callbacks
     {
-        // Called once inside the run with the number N of overdue lines, after they have been
-        // read and before any is changed; the window shows countMessage() here when N is not 0.
+        // Called once with the number N of overdue lines when the run is due, after they have
+        // been read and before the transaction that charges them begins: the window shows
+        // countMessage() here when N is not 0, with nothing locked. Should the book change
+        // meanwhile, the lines are read again inside the transaction.
         std::function<void(int lines)> counted;
         // Called with k of N as lines are charged: on the first and the last line and at
         // most about a thousand times in between.
@@ -43,7 +45,8 @@ public:
 
     Readiness readiness() const;
     // Charges every overdue line and stamps LastDKPdDate with now, all in one transaction,
-    // when the run is due; otherwise changes nothing. Throws StoreError after rolling back.
+    // when the run is due (still due once that transaction has begun); otherwise changes
+    // nothing. Throws StoreError after rolling back.
     Outcome run(const Callbacks &callbacks = {});
 
     // Daily rate in percent for a rate type (LLType) and its rate per period; nullopt for a

@@ -1,10 +1,13 @@
 #include "gui/mainwin/listpages.h"
 
+#include "core/common/clock.h"
 #include "core/store/clerklistquery.h"
 #include "core/store/giveupmark.h"
 #include "core/store/recorddeletion.h"
+#include "core/store/runtimevalues.h"
 #include "gui/printing/gridpreviewdialog.h"
 #include "gui/services/prompter.h"
+#include "gui/widgets/controlnames.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridexport.h"
 #include "gui/widgets/listgrid.h"
@@ -13,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,16 +28,20 @@ namespace lend {
 
 namespace {
 
-QLabel *label(const char *text)
+// A label read aloud for the input it stands before.
+QLabel *labelFor(const QString &text, QWidget *input)
 {
-    return new QLabel(QString::fromUtf8(text));
+    auto *label = new QLabel(text);
+    label->setBuddy(input);
+    return label;
 }
 
 } // namespace
 
-ListPage::ListPage(const ListPageContext &context, const QString &billLabel, const QString &partyLabel,
+ListPage::ListPage(const WindowServices &services, WindowOpener &windows, const QString &prefix,
+                   const QString &billLabel, const QString &partyLabel,
                    const QStringList &statusItems, QWidget *parent)
-    : QWidget(parent), m_context(context)
+    : QWidget(parent), m_services(services), m_windows(windows), m_prefix(prefix)
 {
     auto *outer = new QVBoxLayout(this);
     m_filterRow = new QHBoxLayout;
@@ -42,33 +50,41 @@ ListPage::ListPage(const ListPageContext &context, const QString &billLabel, con
     outer->addLayout(body, 1);
 
     m_bill = new QLineEdit;
+    m_bill->setObjectName(prefix + QStringLiteral("BillEdit"));
     m_party = new QLineEdit;
+    m_party->setObjectName(prefix + QStringLiteral("PartyEdit"));
     m_clerk = new QComboBox;
+    m_clerk->setObjectName(prefix + QStringLiteral("ClerkBox"));
     m_clerk->setEditable(true);
     m_clerk->setMinimumWidth(90);
     m_useDates = new QCheckBox(QStringLiteral("登记时间"));
+    nameButton(m_useDates, prefix + QStringLiteral("UseDatesBox"));
     m_from = new QDateEdit;
+    nameControl(m_from, prefix + QStringLiteral("FromDateEdit"), QStringLiteral("登记时间从"));
     m_to = new QDateEdit;
+    nameControl(m_to, prefix + QStringLiteral("ToDateEdit"), QStringLiteral("登记时间至"));
     for (QDateEdit *edit : {m_from, m_to}) {
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         edit->setCalendarPopup(true);
     }
     m_needsAttention = new QCheckBox(QStringLiteral("需立即处理"));
+    nameButton(m_needsAttention, prefix + QStringLiteral("NeedsAttentionBox"));
     m_status = new QComboBox;
+    m_status->setObjectName(prefix + QStringLiteral("StatusBox"));
     m_status->addItems(statusItems);
 
-    m_filterRow->addWidget(new QLabel(billLabel));
+    m_filterRow->addWidget(labelFor(billLabel, m_bill));
     m_filterRow->addWidget(m_bill);
-    m_filterRow->addWidget(new QLabel(partyLabel));
+    m_filterRow->addWidget(labelFor(partyLabel, m_party));
     m_filterRow->addWidget(m_party);
-    m_filterRow->addWidget(label("业务经办"));
+    m_filterRow->addWidget(labelFor(QStringLiteral("业务经办"), m_clerk));
     m_filterRow->addWidget(m_clerk);
     m_filterRow->addWidget(m_useDates);
     m_filterRow->addWidget(m_from);
-    m_filterRow->addWidget(label("至"));
+    m_filterRow->addWidget(new QLabel(QStringLiteral("至")));
     m_filterRow->addWidget(m_to);
     m_filterRow->addWidget(m_needsAttention);
-    m_filterRow->addWidget(label("状态"));
+    m_filterRow->addWidget(labelFor(QStringLiteral("状态"), m_status));
     m_filterRow->addWidget(m_status);
 
     m_grid = new DataGrid;
@@ -88,6 +104,11 @@ ListPage::ListPage(const ListPageContext &context, const QString &billLabel, con
     addQueryTrigger(m_needsAttention);
 }
 
+const QString &ListPage::caption() const
+{
+    return m_services.values.softNameText;
+}
+
 void ListPage::addQueryTrigger(QCheckBox *box)
 {
     connect(box, &QCheckBox::clicked, this, [this] { runQuery(); });
@@ -95,7 +116,7 @@ void ListPage::addQueryTrigger(QCheckBox *box)
 
 void ListPage::setDefaultFilters()
 {
-    const QDate today = m_context.clock->today().toQDate();
+    const QDate today = m_services.clock.today().toQDate();
     m_from->setDate(today.addDays(-30));
     m_to->setDate(today);
     m_useDates->setChecked(false);
@@ -121,32 +142,83 @@ void ListPage::showNeedsAttentionTakeover()
 void ListPage::queryFailed()
 {
     m_grid->closeRows();
-    m_context.prompter->warning(QStringLiteral("读取数据库发生错误！"));
+    m_services.prompter.warning(QStringLiteral("读取数据库发生错误！"));
 }
 
-QPushButton *ListPage::addButton(const QString &caption, bool enabled)
+QPushButton *ListPage::addButton(const QString &caption, const QString &name, bool enabled)
 {
     auto *button = new QPushButton(caption);
+    nameButton(button, m_prefix + name + QStringLiteral("Button"));
     button->setEnabled(enabled);
     m_buttons->addWidget(button);
     return button;
 }
 
+void ListPage::openOnCurrent(const std::function<bool(qint64)> &open)
+{
+    if (m_grid->currentRow() < 0)
+        return;
+    rerunAfterSave(open(m_grid->currentValue(QStringLiteral("ID")).toLongLong()));
+}
+
+void ListPage::rerunAfterSave(bool saved)
+{
+    if (!saved)
+        return;
+    const QVariant current = m_grid->currentValue(QStringLiteral("ID"));
+    runQuery();
+    const RowSet &rows = m_grid->model().rows();
+    const int idField = rows.fieldIndex(QStringLiteral("ID"));
+    if (current.isNull() || idField < 0)
+        return;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (rows.value(row, idField) == current) {
+            m_grid->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void ListPage::pickPartyOnDoubleClick(WindowKind picker,
+                                      const std::function<std::optional<ChosenParty>()> &pick)
+{
+    if (!m_windows.canOpen(picker))
+        return;
+    m_pickParty = [this, pick] {
+        const std::optional<ChosenParty> chosen = pick();
+        if (!chosen)
+            return;
+        m_party->setText(chosen->name);
+        runQuery();
+    };
+    m_party->installEventFilter(this);
+}
+
+bool ListPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_party && event->type() == QEvent::MouseButtonDblClick && m_pickParty) {
+        m_pickParty();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ListPage::exportToExcel()
 {
-    exportGridToExcel(m_context.caption, *m_grid, *m_context.prompter, *m_context.opener);
+    exportGridToExcel(caption(), *m_grid, m_services.prompter, m_services.desktop);
 }
 
 void ListPage::previewGrid()
 {
-    lend::previewGrid(m_context.caption, *m_grid, *m_context.prompter);
+    lend::previewGrid(caption(), *m_grid, m_services.prompter);
 }
 
 void ListPage::addListOutputButtons()
 {
-    connect(addButton(QStringLiteral("发送Excel")), &QPushButton::clicked, this, [this] { exportToExcel(); });
-    connect(addButton(QStringLiteral("打印列表")), &QPushButton::clicked, this,
-            [this] { printGridList(*m_grid, *m_context.prompter); });
+    connect(addButton(QStringLiteral("发送Excel"), QStringLiteral("Export")), &QPushButton::clicked,
+            this, [this] { exportToExcel(); });
+    connect(addButton(QStringLiteral("打印列表"), QStringLiteral("PrintList")),
+            &QPushButton::clicked, this, [this] { printGridList(*m_grid, m_services.prompter); });
 }
 
 void ListPage::setGridMenu(const std::function<void()> &exportList, const std::function<void()> &printList)
@@ -162,18 +234,19 @@ void ListPage::setGridMenu(const std::function<void()> &exportList, const std::f
 
 void ListPage::deleteCurrentRecord(RecordDeletion::Kind kind)
 {
-    if (!m_context.db || m_grid->currentRow() < 0)
+    Database *db = m_services.database;
+    if (!db || m_grid->currentRow() < 0)
         return;
     const qint64 id = m_grid->currentValue(QStringLiteral("ID")).toLongLong();
-    Prompter &prompter = *m_context.prompter;
+    Prompter &prompter = m_services.prompter;
     try {
-        if (RecordDeletion::hasSettledLines(*m_context.db, kind, id)) {
+        if (RecordDeletion::hasSettledLines(*db, kind, id)) {
             prompter.warning(RecordDeletion::refusalText(kind));
             return;
         }
         if (!prompter.question(RecordDeletion::questionText(kind)))
             return;
-        if (RecordDeletion::remove(*m_context.db, kind, id) == RecordDeletion::Result::Refused) {
+        if (RecordDeletion::remove(*db, kind, id) == RecordDeletion::Result::Refused) {
             prompter.warning(RecordDeletion::refusalText(kind));
             return;
         }
@@ -184,31 +257,45 @@ void ListPage::deleteCurrentRecord(RecordDeletion::Kind kind)
     runQuery();
 }
 
-LoanListPage::LoanListPage(const ListPageContext &context, QWidget *parent)
-    : ListPage(context, QStringLiteral("借贷单号"), QStringLiteral("客户名称"),
+LoanListPage::LoanListPage(const WindowServices &services, WindowOpener &windows, QWidget *parent)
+    : ListPage(services, windows, QStringLiteral("loan"), QStringLiteral("借贷单号"),
+               QStringLiteral("客户名称"),
                {QStringLiteral("待归还"), QStringLiteral("已全还"), QStringLiteral("全部")}, parent)
 {
     m_includeGivenUp = new QCheckBox(QStringLiteral("含已放弃"));
+    nameButton(m_includeGivenUp, QStringLiteral("loanIncludeGivenUpBox"));
     m_filterRow->addWidget(m_includeGivenUp);
     m_filterRow->addStretch(1);
     addQueryTrigger(m_includeGivenUp);
 
     m_grid->setColumns(gridColumns(LoanListQuery::columns()));
     m_grid->setHint(QStringLiteral("鼠标双击编辑/查看合同资料"));
+    m_grid->setControlName(QStringLiteral("loanGrid"), QStringLiteral("借贷登记列表"));
 
-    connect(addButton(QStringLiteral("查询(&Q)")), &QPushButton::clicked, this, [this] { runQuery(); });
-    // The loan editor and the repayment confirmation open from here once they exist.
-    addButton(QStringLiteral("增加(&A)"), false);
-    addButton(QStringLiteral("修改(&E)"), false);
-    connect(addButton(QStringLiteral("删除(&D)")), &QPushButton::clicked, this, [this] { deleteCurrent(); });
-    addButton(QStringLiteral("回款确认"), false);
-    connect(addButton(QStringLiteral("放弃标记")), &QPushButton::clicked, this, [this] { toggleGiveUp(); });
+    const bool editor = windows.canOpen(WindowKind::LoanEditor);
+    connect(addButton(QStringLiteral("查询(&Q)"), QStringLiteral("Query")), &QPushButton::clicked,
+            this, [this] { runQuery(); });
+    connect(addButton(QStringLiteral("增加(&A)"), QStringLiteral("Add"), editor),
+            &QPushButton::clicked, this, [this] { addRecord(); });
+    connect(addButton(QStringLiteral("修改(&E)"), QStringLiteral("Edit"), editor),
+            &QPushButton::clicked, this, [this] { editCurrent(); });
+    connect(addButton(QStringLiteral("删除(&D)"), QStringLiteral("Delete")), &QPushButton::clicked,
+            this, [this] { deleteCurrent(); });
+    connect(addButton(QStringLiteral("回款确认"), QStringLiteral("Repayment"),
+                      windows.canOpen(WindowKind::RepaymentConfirmation)),
+            &QPushButton::clicked, this, [this] { confirmRepayment(); });
+    connect(addButton(QStringLiteral("放弃标记"), QStringLiteral("GiveUp")), &QPushButton::clicked,
+            this, [this] { toggleGiveUp(); });
     addListOutputButtons();
-    connect(addButton(QStringLiteral("打印")), &QPushButton::clicked, this, [this] { previewGrid(); });
+    connect(addButton(QStringLiteral("打印"), QStringLiteral("Print")), &QPushButton::clicked, this,
+            [this] { previewGrid(); });
     m_buttons->addStretch(1);
+    if (editor)
+        connect(m_grid, &DataGrid::rowDoubleClicked, this, [this] { editCurrent(); });
+    pickPartyOnDoubleClick(WindowKind::CustomerPicker, [this] { return m_windows.pickCustomer(); });
 
-    if (m_context.db)
-        m_clerk->addItems(ClerkListQuery(*m_context.db).loanClerks());
+    if (services.database)
+        m_clerk->addItems(ClerkListQuery(*services.database).loanClerks());
     m_clerk->setCurrentText(QString());
 }
 
@@ -220,7 +307,7 @@ LoanListFilter LoanListPage::filter() const
     f.customer = m_party->text();
     f.entryDates = entryDates();
     f.needsAttention = m_needsAttention->isChecked();
-    f.hintDays = m_context.values->hintDays;
+    f.hintDays = m_services.values.hintDays;
     f.status = LoanStatusFilter(m_status->currentIndex());
     f.includeGivenUp = m_includeGivenUp->isChecked();
     return f.withNeedsAttentionApplied();
@@ -229,16 +316,31 @@ LoanListFilter LoanListPage::filter() const
 void LoanListPage::runQuery()
 {
     showNeedsAttentionTakeover();
-    if (!m_context.db) {
+    if (!m_services.database) {
         queryFailed();
         return;
     }
     try {
-        const auto rows = LoanListQuery(*m_context.db, *m_context.clock).run(filter());
+        const auto rows = LoanListQuery(*m_services.database, m_services.clock).run(filter());
         m_grid->setRows(gridRows(LoanListQuery::columns(), rows));
     } catch (const StoreError &) {
         queryFailed();
     }
+}
+
+void LoanListPage::addRecord()
+{
+    rerunAfterSave(m_windows.editLoan(WindowOpener::kNewRecord));
+}
+
+void LoanListPage::editCurrent()
+{
+    openOnCurrent([this](qint64 id) { return m_windows.editLoan(id); });
+}
+
+void LoanListPage::confirmRepayment()
+{
+    openOnCurrent([this](qint64 id) { return m_windows.confirmRepayment(id); });
 }
 
 void LoanListPage::deleteCurrent()
@@ -248,48 +350,62 @@ void LoanListPage::deleteCurrent()
 
 void LoanListPage::toggleGiveUp()
 {
-    if (!m_context.db || m_grid->currentRow() < 0) {
-        m_context.prompter->information(GiveUpMark::emptyListMessage());
+    if (!m_services.database || m_grid->currentRow() < 0) {
+        m_services.prompter.information(GiveUpMark::emptyListMessage());
         return;
     }
     const qint64 id = m_grid->currentValue(QStringLiteral("ID")).toLongLong();
     const int state = m_grid->currentValue(QStringLiteral("SZStu")).toInt();
     const QString name = m_grid->currentValue(QStringLiteral("ClientName")).toString();
-    if (!m_context.prompter->question(GiveUpMark::question(name, state)))
+    if (!m_services.prompter.question(GiveUpMark::question(name, state)))
         return;
     try {
-        GiveUpMark::setState(*m_context.db, id, GiveUpMark::toggled(state));
+        GiveUpMark::setState(*m_services.database, id, GiveUpMark::toggled(state));
     } catch (const StoreError &) {
-        m_context.prompter->warning(QStringLiteral("存储数据库发生错误！"));
+        m_services.prompter.warning(QStringLiteral("存储数据库发生错误！"));
         return;
     }
     runQuery();
 }
 
-FinancingListPage::FinancingListPage(const ListPageContext &context, QWidget *parent)
-    : ListPage(context, QStringLiteral("拆借单号"), QStringLiteral("拆借人"),
+FinancingListPage::FinancingListPage(const WindowServices &services, WindowOpener &windows,
+                                     QWidget *parent)
+    : ListPage(services, windows, QStringLiteral("financing"), QStringLiteral("拆借单号"),
+               QStringLiteral("拆借人"),
                {QStringLiteral("未付完"), QStringLiteral("已付完"), QStringLiteral("全部")}, parent)
 {
     m_class = new QComboBox;
+    m_class->setObjectName(QStringLiteral("financingClassBox"));
     m_class->addItems({QStringLiteral("外拆"), QStringLiteral("自有"), QStringLiteral("全部")});
     m_class->setCurrentIndex(2);
-    m_filterRow->addWidget(label("拆借类别"));
+    m_filterRow->addWidget(labelFor(QStringLiteral("拆借类别"), m_class));
     m_filterRow->addWidget(m_class);
     m_filterRow->addStretch(1);
     connect(m_class, &QComboBox::activated, this, [this] { runQuery(); });
 
     m_grid->setColumns(gridColumns(FinancingListQuery::columns()));
+    m_grid->setControlName(QStringLiteral("financingGrid"), QStringLiteral("拆借登记列表"));
 
-    connect(addButton(QStringLiteral("查询(&Q)")), &QPushButton::clicked, this, [this] { runQuery(); });
-    addButton(QStringLiteral("增加(&A)"), false);
-    addButton(QStringLiteral("修改(&E)"), false);
-    connect(addButton(QStringLiteral("删除(&D)")), &QPushButton::clicked, this, [this] { deleteCurrent(); });
-    addButton(QStringLiteral("利息支付确认"), false);
+    const bool editor = windows.canOpen(WindowKind::FinancingEditor);
+    connect(addButton(QStringLiteral("查询(&Q)"), QStringLiteral("Query")), &QPushButton::clicked,
+            this, [this] { runQuery(); });
+    connect(addButton(QStringLiteral("增加(&A)"), QStringLiteral("Add"), editor),
+            &QPushButton::clicked, this, [this] { addRecord(); });
+    connect(addButton(QStringLiteral("修改(&E)"), QStringLiteral("Edit"), editor),
+            &QPushButton::clicked, this, [this] { editCurrent(); });
+    connect(addButton(QStringLiteral("删除(&D)"), QStringLiteral("Delete")), &QPushButton::clicked,
+            this, [this] { deleteCurrent(); });
+    connect(addButton(QStringLiteral("利息支付确认"), QStringLiteral("Payment"),
+                      windows.canOpen(WindowKind::FinancingPayment)),
+            &QPushButton::clicked, this, [this] { confirmPayment(); });
     addListOutputButtons();
     m_buttons->addStretch(1);
+    if (editor)
+        connect(m_grid, &DataGrid::rowDoubleClicked, this, [this] { editCurrent(); });
+    pickPartyOnDoubleClick(WindowKind::ProviderPicker, [this] { return m_windows.pickProvider(); });
 
-    if (m_context.db)
-        m_clerk->addItems(ClerkListQuery(*m_context.db).financingClerks());
+    if (services.database)
+        m_clerk->addItems(ClerkListQuery(*services.database).financingClerks());
     m_clerk->setCurrentText(QString());
 }
 
@@ -303,7 +419,7 @@ FinancingListFilter FinancingListPage::filter(bool withTexts) const
     }
     f.entryDates = entryDates();
     f.needsAttention = m_needsAttention->isChecked();
-    f.hintDays = m_context.values->hintDays;
+    f.hintDays = m_services.values.hintDays;
     f.status = FinancingStatusFilter(m_status->currentIndex());
     f.providerClass = ProviderClassFilter(m_class->currentIndex());
     return f.withNeedsAttentionApplied();
@@ -322,16 +438,31 @@ void FinancingListPage::runQueryWithoutTexts()
 void FinancingListPage::run(const FinancingListFilter &f)
 {
     showNeedsAttentionTakeover();
-    if (!m_context.db) {
+    if (!m_services.database) {
         queryFailed();
         return;
     }
     try {
-        const auto rows = FinancingListQuery(*m_context.db, *m_context.clock).run(f);
+        const auto rows = FinancingListQuery(*m_services.database, m_services.clock).run(f);
         m_grid->setRows(gridRows(FinancingListQuery::columns(), rows));
     } catch (const StoreError &) {
         queryFailed();
     }
+}
+
+void FinancingListPage::addRecord()
+{
+    rerunAfterSave(m_windows.editFinancing(WindowOpener::kNewRecord));
+}
+
+void FinancingListPage::editCurrent()
+{
+    openOnCurrent([this](qint64 id) { return m_windows.editFinancing(id); });
+}
+
+void FinancingListPage::confirmPayment()
+{
+    openOnCurrent([this](qint64 id) { return m_windows.confirmFinancingPayment(id); });
 }
 
 void FinancingListPage::deleteCurrent()

@@ -1,14 +1,15 @@
 // The loan list page ("借贷登记") and the financing list page ("融资登记") of the main window:
 // the filter boxes above a list grid, the buttons beside it, and the row commands. The
-// queries, deletes and give-up rule are the engine's; the pages only bind them.
+// queries, deletes and give-up rule are the engine's; the pages only bind them. Editors,
+// confirmations and pickers open through the window opener; a button whose window the opener
+// cannot open stays disabled.
 #pragma once
 
-#include "core/common/clock.h"
-#include "core/store/database.h"
 #include "core/store/financinglistquery.h"
 #include "core/store/loanlistquery.h"
 #include "core/store/recorddeletion.h"
-#include "core/store/runtimevalues.h"
+#include "gui/services/windowopener.h"
+#include "gui/services/windowservices.h"
 
 #include <QWidget>
 
@@ -25,19 +26,6 @@ class QVBoxLayout;
 namespace lend {
 
 class DataGrid;
-class DesktopOpener;
-class Prompter;
-
-// What both pages share: the services they use and the filter boxes they both have.
-struct ListPageContext
-{
-    Database *db = nullptr; // null when the data folder did not open: the lists stay closed
-    const Clock *clock = nullptr;
-    Prompter *prompter = nullptr;
-    DesktopOpener *opener = nullptr;
-    const RunTimeValues *values = nullptr;
-    QString caption; // the window caption, the title of exports and prints
-};
 
 class ListPage : public QWidget
 {
@@ -47,27 +35,42 @@ public:
     // The default filter settings: entry dates from 30 days ago to today, boxes unticked.
     void setDefaultFilters();
     virtual void runQuery() = 0;
-    void setCaption(const QString &caption) { m_context.caption = caption; }
+    // Runs the list again after a window opened from it saved, keeping the current record.
+    void rerunAfterSave(bool saved);
     void exportToExcel();
     void previewGrid();
     // The grid's right-click menu: "发送Excel" and "打印".
     void setGridMenu(const std::function<void()> &exportList, const std::function<void()> &printList);
 
 protected:
-    ListPage(const ListPageContext &context, const QString &billLabel, const QString &partyLabel,
-             const QStringList &statusItems, QWidget *parent);
+    // `prefix` begins the object name of each control ("loan" → "loanBillEdit").
+    ListPage(const WindowServices &services, WindowOpener &windows, const QString &prefix,
+             const QString &billLabel, const QString &partyLabel, const QStringList &statusItems,
+             QWidget *parent);
+    // The window caption, the title of exports and prints.
+    const QString &caption() const;
     std::optional<DateRange> entryDates() const;
     // Shows the filter "需立即处理" leaves: date box unticked, status on its first entry.
     void showNeedsAttentionTakeover();
     void queryFailed();
-    QPushButton *addButton(const QString &caption, bool enabled = true);
+    // A button beside the grid, named prefix + `name` + "Button".
+    QPushButton *addButton(const QString &caption, const QString &name, bool enabled = true);
+    // Opens a window on the current record, if there is one; its result as rerunAfterSave takes it.
+    void openOnCurrent(const std::function<bool(qint64 id)> &open);
+    // A double-click in the party box picks a name for it when the picker can be opened.
+    void pickPartyOnDoubleClick(WindowKind picker,
+                                const std::function<std::optional<ChosenParty>()> &pick);
     // "发送Excel" and "打印列表" beside the grid.
     void addListOutputButtons();
     // "删除(&D)": refused while a line is settled, asked, then the record and its lines go.
     void deleteCurrentRecord(RecordDeletion::Kind kind);
     void addQueryTrigger(QCheckBox *box);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
-    ListPageContext m_context;
+    const WindowServices &m_services;
+    WindowOpener &m_windows;
+    QString m_prefix;
+    std::function<void()> m_pickParty;
     QLineEdit *m_bill;
     QLineEdit *m_party;
     QComboBox *m_clerk;
@@ -85,9 +88,12 @@ class LoanListPage final : public ListPage
 {
     Q_OBJECT
 public:
-    LoanListPage(const ListPageContext &context, QWidget *parent = nullptr);
+    LoanListPage(const WindowServices &services, WindowOpener &windows, QWidget *parent = nullptr);
     LoanListFilter filter() const;
     void runQuery() override;
+    void addRecord();
+    void editCurrent();
+    void confirmRepayment();
     void deleteCurrent();
     void toggleGiveUp();
 
@@ -99,11 +105,15 @@ class FinancingListPage final : public ListPage
 {
     Q_OBJECT
 public:
-    FinancingListPage(const ListPageContext &context, QWidget *parent = nullptr);
+    FinancingListPage(const WindowServices &services, WindowOpener &windows,
+                      QWidget *parent = nullptr);
     // The toolbar's "拆借登记" runs the list without the three text boxes.
     FinancingListFilter filter(bool withTexts = true) const;
     void runQuery() override;
     void runQueryWithoutTexts();
+    void addRecord();
+    void editCurrent();
+    void confirmPayment();
     void deleteCurrent();
 
 private:

@@ -1,12 +1,13 @@
 #include "gui/mainwin/mainwindow.h"
 
 #include "core/store/overdueinterestrun.h"
+#include "core/store/runtimevalues.h"
 #include "gui/mainwin/listpages.h"
 #include "gui/mainwin/startup.h"
 #include "gui/services/desktopopener.h"
 #include "gui/services/prompter.h"
-#include "gui/settings/aboutdialog.h"
-#include "gui/settings/guidedialog.h"
+#include "gui/services/windowopener.h"
+#include "gui/widgets/controlnames.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridlayoutfile.h"
 
@@ -60,19 +61,17 @@ void startCalculator()
 
 } // namespace
 
-MainWindow::MainWindow(Startup &startup, Prompter &prompter, DesktopOpener &opener, const Clock &clock,
-                       QWidget *parent)
-    : QMainWindow(parent), m_startup(startup), m_prompter(prompter), m_opener(opener), m_clock(clock)
+MainWindow::MainWindow(const WindowServices &services, WindowOpener &windows, QWidget *parent)
+    : QMainWindow(parent), m_services(services), m_windows(windows)
 {
-    const QString &softName = startup.values().softNameText;
+    const QString &softName = services.values.softNameText;
     setWindowTitle(softName);
     setWindowIcon(appIcon());
     QGuiApplication::setApplicationDisplayName(softName);
 
-    ListPageContext context{startup.database(), &clock, &prompter, &opener, &startup.values(), softName};
     m_pages = new QStackedWidget(this);
-    m_loanPage = new LoanListPage(context);
-    m_financingPage = new FinancingListPage(context);
+    m_loanPage = new LoanListPage(services, windows);
+    m_financingPage = new FinancingListPage(services, windows);
     for (int i = 0; i < PageCount; ++i) {
         if (i == LoanPage)
             m_pages->addWidget(m_loanPage);
@@ -101,13 +100,34 @@ MainWindow::~MainWindow() = default;
 
 QString MainWindow::layoutPath(int number) const
 {
-    return gridLayoutPath(m_startup.values().programPath, number);
+    return gridLayoutPath(m_services.values.programPath, number);
 }
 
-QToolButton *MainWindow::menuButton(const QString &caption, QMenu *menu)
+QAction *MainWindow::addToolAction(QToolBar *bar, const QString &caption, const QString &name,
+                                   bool enabled)
+{
+    QAction *action = bar->addAction(caption);
+    action->setObjectName(name + QStringLiteral("Action"));
+    action->setEnabled(enabled);
+    nameControl(bar->widgetForAction(action), name + QStringLiteral("Button"),
+                spokenCaption(caption));
+    return action;
+}
+
+QAction *MainWindow::addMenuAction(QMenu *menu, const QString &caption, const QString &name,
+                                   bool enabled)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name + QStringLiteral("Action"));
+    action->setEnabled(enabled);
+    return action;
+}
+
+QToolButton *MainWindow::menuButton(const QString &caption, const QString &name, QMenu *menu)
 {
     auto *button = new QToolButton;
     button->setText(caption);
+    nameButton(button, name + QStringLiteral("Button"));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(button, &QToolButton::clicked, this, [this, button, menu] { popupBelow(button, menu); });
     return button;
@@ -120,9 +140,17 @@ void MainWindow::popupBelow(QToolButton *button, QMenu *menu)
     menu->popup(frameGeometry().topLeft() + inWindow + QPoint(5, button->height() + 22));
 }
 
+void MainWindow::openAfterPasswordGate(void (WindowOpener::*open)())
+{
+    if (adminCommandAllowed(m_services.values, m_services.prompter))
+        (m_windows.*open)();
+}
+
 void MainWindow::buildToolBars()
 {
+    const auto can = [this](WindowKind kind) { return m_windows.canOpen(kind); };
     QToolBar *first = addToolBar(QStringLiteral("借贷"));
+    first->setObjectName(QStringLiteral("pageToolBar"));
     first->setMovable(false);
     first->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_pageGroup = new QActionGroup(this);
@@ -130,18 +158,22 @@ void MainWindow::buildToolBars()
     struct PageButton
     {
         const char *caption;
+        const char *name;
         int page;
         bool available;
     };
     const PageButton pageButtons[] = {
-        {"借贷登记", LoanPage, true},       {"催款日程", CalendarPage, false},
-        {"催款日程表", LoanDuePage, false}, {"拆借登记", FinancingPage, true},
-        {"利息支付日程表", FinancingDuePage, false}, {"统计", StatisticsPage, false},
+        {"借贷登记", "loanPage", LoanPage, true},
+        {"催款日程", "calendarPage", CalendarPage, false},
+        {"催款日程表", "loanDuePage", LoanDuePage, false},
+        {"拆借登记", "financingPage", FinancingPage, true},
+        {"利息支付日程表", "financingDuePage", FinancingDuePage, false},
+        {"统计", "statisticsPage", StatisticsPage, false},
     };
     for (const PageButton &b : pageButtons) {
-        QAction *action = first->addAction(QString::fromUtf8(b.caption));
+        QAction *action =
+            addToolAction(first, QString::fromUtf8(b.caption), QLatin1String(b.name), b.available);
         action->setCheckable(true);
-        action->setEnabled(b.available);
         action->setData(b.page);
         m_pageGroup->addAction(action);
     }
@@ -154,38 +186,63 @@ void MainWindow::buildToolBars()
     });
 
     auto *dictionary = new QMenu(this);
-    dictionary->addAction(QStringLiteral("顾客信息维护"))->setEnabled(false);
-    dictionary->addAction(QStringLiteral("投资人信息维护"))->setEnabled(false);
-    QToolButton *dictionaryButton = menuButton(QStringLiteral("基本字典"), dictionary);
-    dictionaryButton->setEnabled(false);
+    connect(addMenuAction(dictionary, QStringLiteral("顾客信息维护"), QStringLiteral("customers"),
+                          can(WindowKind::CustomerList)),
+            &QAction::triggered, this, [this] { m_windows.showCustomers(); });
+    connect(addMenuAction(dictionary, QStringLiteral("投资人信息维护"), QStringLiteral("providers"),
+                          can(WindowKind::ProviderList)),
+            &QAction::triggered, this, [this] { m_windows.showProviders(); });
+    QToolButton *dictionaryButton =
+        menuButton(QStringLiteral("基本字典"), QStringLiteral("dictionary"), dictionary);
+    dictionaryButton->setEnabled(can(WindowKind::CustomerList) || can(WindowKind::ProviderList));
     first->addWidget(dictionaryButton);
-    first->addAction(QStringLiteral("参数设置"))->setEnabled(false);
+    connect(addToolAction(first, QStringLiteral("参数设置"), QStringLiteral("parameters"),
+                          can(WindowKind::Parameters)),
+            &QAction::triggered, this, [this] { m_windows.editParameters(); });
 
     addToolBarBreak();
     QToolBar *second = addToolBar(QStringLiteral("系统"));
+    second->setObjectName(QStringLiteral("systemToolBar"));
     second->setMovable(false);
     second->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    second->addAction(QStringLiteral("登陆密码"))->setEnabled(false);
+    connect(addToolAction(second, QStringLiteral("登陆密码"), QStringLiteral("password"),
+                          can(WindowKind::LoginPassword)),
+            &QAction::triggered, this, [this] { m_windows.changePassword(); });
     auto *maintenance = new QMenu(this);
-    maintenance->addAction(QStringLiteral("数据库备份"))->setEnabled(false);
-    maintenance->addAction(QStringLiteral("数据库还原"))->setEnabled(false);
+    connect(addMenuAction(maintenance, QStringLiteral("数据库备份"), QStringLiteral("backup"),
+                          can(WindowKind::Backup)),
+            &QAction::triggered, this, [this] { m_windows.backUp(); });
+    connect(addMenuAction(maintenance, QStringLiteral("数据库还原"), QStringLiteral("restore"),
+                          can(WindowKind::Restore)),
+            &QAction::triggered, this, [this] { openAfterPasswordGate(&WindowOpener::restore); });
     maintenance->addSeparator();
-    maintenance->addAction(QStringLiteral("数据清除"))->setEnabled(false);
-    QToolButton *maintenanceButton = menuButton(QStringLiteral("数据库维护"), maintenance);
-    maintenanceButton->setEnabled(false);
+    connect(addMenuAction(maintenance, QStringLiteral("数据清除"), QStringLiteral("clearing"),
+                          can(WindowKind::DataClearing)),
+            &QAction::triggered, this, [this] { openAfterPasswordGate(&WindowOpener::clearData); });
+    QToolButton *maintenanceButton =
+        menuButton(QStringLiteral("数据库维护"), QStringLiteral("maintenance"), maintenance);
+    maintenanceButton->setEnabled(can(WindowKind::Backup) || can(WindowKind::Restore) ||
+                                  can(WindowKind::DataClearing));
     second->addWidget(maintenanceButton);
-    second->addAction(QStringLiteral("在线升级"))->setEnabled(false);
-    connect(second->addAction(QStringLiteral("向导")), &QAction::triggered, this, &MainWindow::showGuide);
+    // The updater is a program of its own, started once it is part of the release.
+    addToolAction(second, QStringLiteral("在线升级"), QStringLiteral("update"), false);
+    connect(addToolAction(second, QStringLiteral("向导"), QStringLiteral("guide"),
+                          can(WindowKind::Guide)),
+            &QAction::triggered, this, [this] { m_windows.showGuide(); });
     auto *help = new QMenu(this);
-    connect(help->addAction(QStringLiteral("动画教程")), &QAction::triggered, this,
-            [this] { m_opener.openFile(m_startup.values().programPath + QStringLiteral("Help")); });
+    connect(addMenuAction(help, QStringLiteral("动画教程"), QStringLiteral("tutorial"), true),
+            &QAction::triggered, this, [this] {
+                m_services.desktop.openFile(m_services.values.programPath + QStringLiteral("Help"));
+            });
     help->addSeparator();
-    connect(help->addAction(QStringLiteral("计算器")), &QAction::triggered, this, [] { startCalculator(); });
-    connect(help->addAction(QStringLiteral("关于..")), &QAction::triggered, this, [this] {
-        showAbout(this, m_startup.values(), m_startup.database(), m_opener);
-    });
-    second->addWidget(menuButton(QStringLiteral("帮助"), help));
-    connect(second->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
+    connect(addMenuAction(help, QStringLiteral("计算器"), QStringLiteral("calculator"), true),
+            &QAction::triggered, this, [] { startCalculator(); });
+    connect(addMenuAction(help, QStringLiteral("关于.."), QStringLiteral("about"),
+                          can(WindowKind::About)),
+            &QAction::triggered, this, [this] { m_windows.showAbout(); });
+    second->addWidget(menuButton(QStringLiteral("帮助"), QStringLiteral("help"), help));
+    connect(addToolAction(second, QStringLiteral("退出"), QStringLiteral("exit"), true),
+            &QAction::triggered, this, &QWidget::close);
 }
 
 int MainWindow::currentPage() const
@@ -224,11 +281,13 @@ void MainWindow::firstActivation()
     showPage(LoanPage);
     addTrayIcon();
     m_loanPage->runQuery();
-    if (QFile::exists(m_startup.values().programPath + QStringLiteral("NotFirst.txt"))) {
+    if (QFile::exists(m_services.values.programPath + QStringLiteral("NotFirst.txt"))) {
         m_overdueTimer->start();
     } else {
-        m_prompter.information(QStringLiteral("您是首次运行本软件，点击确认按钮然后查看软件使用动画说明！"));
-        showGuide();
+        m_services.prompter.information(
+            QStringLiteral("您是首次运行本软件，点击确认按钮然后查看软件使用动画说明！"));
+        if (m_windows.canOpen(WindowKind::Guide))
+            m_windows.showGuide();
         writeFirstRunMarker();
     }
 }
@@ -236,22 +295,12 @@ void MainWindow::firstActivation()
 // Only the marker's existence matters; it holds the loan list's column definitions.
 void MainWindow::writeFirstRunMarker()
 {
-    QFile marker(m_startup.values().programPath + QStringLiteral("NotFirst.txt"));
+    QFile marker(m_services.values.programPath + QStringLiteral("NotFirst.txt"));
     if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     QTextStream out(&marker);
     for (const GridColumn &column : m_loanPage->grid()->columns())
         out << column.field << '\t' << column.title << '\t' << column.width << "\r\n";
-}
-
-void MainWindow::showGuide()
-{
-    if (m_showGuide) {
-        m_showGuide();
-        return;
-    }
-    const QString &programPath = m_startup.values().programPath;
-    lend::showGuide(this, programPath, guideActionPerformer(programPath, m_prompter, m_opener));
 }
 
 bool MainWindow::isOverdueTimerActive() const
@@ -261,15 +310,17 @@ bool MainWindow::isOverdueTimerActive() const
 
 void MainWindow::overdueTimerTick()
 {
-    Database *db = m_startup.database();
-    if (m_startup.values().overdueCalcOn == 0 || !db)
+    Database *db = m_services.database;
+    if (m_services.values.overdueCalcOn == 0 || !db)
         return;
     m_overdueTimer->stop();
-    OverdueInterestRun run(*db, m_clock);
+    OverdueInterestRun run(*db, m_services.clock);
     OverdueInterestRun::Callbacks callbacks;
+    // The count comes before the transaction that charges the lines begins: the box may stay
+    // open for long, and must not hold the database locked meanwhile.
     callbacks.counted = [this](int lines) {
         if (lines > 0)
-            m_prompter.information(OverdueInterestRun::countMessage(lines));
+            m_services.prompter.information(OverdueInterestRun::countMessage(lines));
     };
     callbacks.progress = [this](int done, int total) {
         setWindowTitle(OverdueInterestRun::progressCaption(done, total));

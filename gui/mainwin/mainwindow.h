@@ -1,34 +1,32 @@
 // The main window (MainWindow): a two-row toolbar whose first six buttons switch the pages,
 // the loan and financing list pages, the notification-area icon, and the overdue-interest
-// timer. Buttons whose windows are not part of the program yet are shown disabled.
+// timer. Every other window opens through the window opener; a button or menu entry whose
+// window the opener cannot open is shown disabled.
 #pragma once
 
-#include "core/common/clock.h"
+#include "gui/services/windowservices.h"
 
 #include <QMainWindow>
-
-#include <functional>
 
 class QActionGroup;
 class QStackedWidget;
 class QSystemTrayIcon;
+class QMenu;
 class QTimer;
+class QToolBar;
 class QToolButton;
 
 namespace lend {
 
-class DesktopOpener;
 class FinancingListPage;
 class LoanListPage;
-class Prompter;
-class Startup;
+class WindowOpener;
 
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    MainWindow(Startup &startup, Prompter &prompter, DesktopOpener &opener, const Clock &clock,
-               QWidget *parent = nullptr);
+    MainWindow(const WindowServices &services, WindowOpener &windows, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     LoanListPage *loanPage() const { return m_loanPage; }
@@ -44,9 +42,6 @@ public:
     // "显示/隐藏(&H)" of the tray icon.
     void toggleShown();
     bool isOverdueTimerActive() const;
-    // showGuide, opened by "向导" and on the first start; tests put a recorder in its place.
-    void setGuideShower(std::function<void()> showGuide) { m_showGuide = std::move(showGuide); }
-    void showGuide();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -55,23 +50,27 @@ protected:
 
 private:
     void buildToolBars();
-    QToolButton *menuButton(const QString &caption, QMenu *menu);
+    // A toolbar button for `caption`, named `name` + "Button" (its action `name` + "Action").
+    QAction *addToolAction(QToolBar *bar, const QString &caption, const QString &name,
+                           bool enabled);
+    // A menu entry named `name` + "Action".
+    QAction *addMenuAction(QMenu *menu, const QString &caption, const QString &name, bool enabled);
+    QToolButton *menuButton(const QString &caption, const QString &name, QMenu *menu);
+    // Restore and data clearing pass the administrator's password gate first.
+    void openAfterPasswordGate(void (WindowOpener::*open)());
     void popupBelow(QToolButton *button, QMenu *menu);
     void addTrayIcon();
     void writeFirstRunMarker();
     QString layoutPath(int number) const;
 
-    Startup &m_startup;
-    Prompter &m_prompter;
-    DesktopOpener &m_opener;
-    const Clock &m_clock;
+    const WindowServices &m_services;
+    WindowOpener &m_windows;
     QStackedWidget *m_pages;
     QActionGroup *m_pageGroup;
     LoanListPage *m_loanPage;
     FinancingListPage *m_financingPage;
     QSystemTrayIcon *m_tray = nullptr;
     QTimer *m_overdueTimer;
-    std::function<void()> m_showGuide;
     bool m_firstActivation = true;
     bool m_windowHidden = false;
 };

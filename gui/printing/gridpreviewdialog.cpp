@@ -2,6 +2,7 @@
 
 #include "gui/printing/gridprintpainter.h"
 #include "gui/services/prompter.h"
+#include "gui/widgets/controlnames.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridmodel.h"
 
@@ -30,6 +31,9 @@ GridPreviewDialog::GridPreviewDialog(const GridModel &model, const QString &titl
     if (auto *toolBar = findChild<QToolBar *>()) {
         toolBar->addSeparator();
         QAction *pdf = toolBar->addAction(QStringLiteral("保存为PDF"));
+        pdf->setObjectName(QStringLiteral("saveAsPdfAction"));
+        nameControl(toolBar->widgetForAction(pdf), QStringLiteral("saveAsPdfButton"),
+                    QStringLiteral("保存为PDF"));
         connect(pdf, &QAction::triggered, this, &GridPreviewDialog::saveAsPdf);
     }
 }

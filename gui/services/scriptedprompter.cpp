@@ -1,5 +1,7 @@
 #include "gui/services/scriptedprompter.h"
 
+#include "core/store/database.h"
+
 #include <stdexcept>
 
 namespace lend {
@@ -31,19 +33,28 @@ QStringList ScriptedPrompter::texts() const
     return result;
 }
 
+void ScriptedPrompter::show(const Shown &shown)
+{
+    if (m_database && m_database->inTransaction())
+        fail("a box was asked for while a transaction is open", shown.text);
+    m_shown.append(shown);
+    if (m_onShown)
+        m_onShown(shown);
+}
+
 void ScriptedPrompter::information(const QString &text)
 {
-    m_shown.append({Kind::Information, QString(), text});
+    show({Kind::Information, QString(), text});
 }
 
 void ScriptedPrompter::warning(const QString &text)
 {
-    m_shown.append({Kind::Warning, QString(), text});
+    show({Kind::Warning, QString(), text});
 }
 
 bool ScriptedPrompter::question(const QString &text)
 {
-    m_shown.append({Kind::Question, QString(), text});
+    show({Kind::Question, QString(), text});
     if (m_answers.empty())
         fail("no scripted answer", text);
     const bool *yes = std::get_if<bool>(&m_answers.front());
@@ -56,7 +67,7 @@ bool ScriptedPrompter::question(const QString &text)
 
 QString ScriptedPrompter::takeText(const Shown &shown)
 {
-    m_shown.append(shown);
+    show(shown);
     if (m_answers.empty())
         fail("no scripted answer", shown.text);
     const QString *text = std::get_if<QString>(&m_answers.front());

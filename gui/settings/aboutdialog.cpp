@@ -7,6 +7,7 @@
 #include "core/store/storeerror.h"
 #include "gui/services/desktopopener.h"
 #include "gui/services/jpegdecoder.h"
+#include "gui/widgets/controlnames.h"
 
 #include <QDir>
 #include <QFrame>
@@ -94,6 +95,7 @@ AboutDialog::AboutDialog(const RunTimeValues &values, Database *database, Deskto
     rule->setFrameShadow(QFrame::Sunken);
 
     auto *close = new QPushButton(QStringLiteral("关闭(&X)"), this);
+    nameButton(close, QStringLiteral("closeButton"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -130,7 +132,8 @@ QLabel *AboutDialog::makerLine(const QString &text, const QString &name)
 {
     auto *label = new ClickableLabel(
         text, [this] { m_opener.openUrl(m_webSite); }, this);
-    label->setObjectName(name);
+    // A link to the web site, read as its text.
+    nameControl(label, name, text);
     label->setToolTip(m_webSite);
     return label;
 }

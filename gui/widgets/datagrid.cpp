@@ -186,6 +186,13 @@ void DataGrid::keepCurrentRow(const std::function<void()> &change)
     emit currentRowChanged(currentRow());
 }
 
+void DataGrid::setControlName(const QString &objectName, const QString &accessibleName)
+{
+    setObjectName(objectName);
+    m_view->setObjectName(objectName + QStringLiteral("View"));
+    m_view->setAccessibleName(accessibleName);
+}
+
 void DataGrid::setHint(const QString &hint)
 {
     m_model->setHint(hint);

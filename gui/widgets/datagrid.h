@@ -64,6 +64,10 @@ public:
     QVariant currentValue(const QString &field) const;
     void setCurrentRow(int sourceRow);
 
+    // Names the grid `objectName` and its table `objectName` + "View", which a screen reader
+    // reads as `accessibleName`.
+    void setControlName(const QString &objectName, const QString &accessibleName);
+
     void setHint(const QString &hint);
     // Paints some records' rows, e.g. repaid agreement lines; the selected row keeps the
     // selection colour.

@@ -206,6 +206,9 @@ void GridHeader::editFilter(int column)
 {
     closeFilterEditor();
     auto *editor = new QComboBox(viewport());
+    editor->setObjectName(QStringLiteral("gridFilterEditor"));
+    QString title = m_model.columns()[column].title;
+    editor->setAccessibleName(QStringLiteral("筛选：") + title.replace(u'|', u' '));
     editor->setEditable(true);
     editor->setInsertPolicy(QComboBox::NoInsert);
     editor->addItems(m_model.filterValues(column));

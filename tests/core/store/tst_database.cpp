@@ -212,6 +212,44 @@ private slots:
         }
         QCOMPARE(t.count(QStringLiteral("TBuy")), 1);
     }
+
+    void knowsWhetherATransactionIsOpen()
+    {
+        lend::test::TestDatabase t;
+        QVERIFY(!t.db().inTransaction());
+        {
+            Transaction tx(t.db());
+            QVERIFY(t.db().inTransaction());
+            tx.commit();
+            QVERIFY(!t.db().inTransaction());
+        }
+        {
+            Transaction tx(t.db());
+            QVERIFY(t.db().inTransaction());
+        }
+        QVERIFY(!t.db().inTransaction()); // rolled back
+        // A failed statement inside a transaction leaves it open until it is ended.
+        Transaction tx(t.db());
+        QVERIFY_THROWS_EXCEPTION(
+            StoreError, t.db().execScript(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)")));
+        QVERIFY(t.db().inTransaction());
+    }
+
+    // The stamp moves with every commit, whether by this connection or another one, and stays
+    // put while only reads happen.
+    void changeStampFollowsCommits()
+    {
+        lend::test::TestDatabase t;
+        const Database::ChangeStamp start = t.db().changeStamp();
+        QCOMPARE(t.count(QStringLiteral("TBuy")), 0);
+        QCOMPARE(t.db().changeStamp(), start);
+        t.addCustomer(QStringLiteral("甲"));
+        const Database::ChangeStamp afterOwn = t.db().changeStamp();
+        QVERIFY(afterOwn != start);
+        Database other = t.folder().openExisting(lend::test::kTestKey);
+        other.execScript(QStringLiteral("INSERT INTO TBuy (Name) VALUES ('乙')"));
+        QVERIFY(t.db().changeStamp() != afterOwn);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabaseLayer)

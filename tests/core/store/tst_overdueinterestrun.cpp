@@ -31,6 +31,9 @@ private slots:
     void switchedOffChangesNothing();
     void linesWithoutRateOrLoanKeepTheirValue();
     void reportsCountAndProgress();
+    void countComesBeforeTheTransactionBegins();
+    void changesWhileTheCountIsShownAreTakenIntoAccount_data();
+    void changesWhileTheCountIsShownAreTakenIntoAccount();
     void failureRollsBackTheWholeRun();
     void texts();
 };
@@ -252,6 +255,92 @@ void TestOverdueInterestRun::reportsCountAndProgress()
                                     QStringLiteral("贷款管理：逾期贷款利息更新 2/3"),
                                     QStringLiteral("贷款管理：逾期贷款利息更新 3/3")}));
     QCOMPARE(f.real(QStringLiteral("SELECT YingHTotal FROM TDKMain WHERE ID = ?"), loan), 30.0);
+}
+
+void TestOverdueInterestRun::countComesBeforeTheTransactionBegins()
+{
+    CollectFixture f;
+    f.setParameters(1, QString());
+    const qint64 loan = f.addLoan(QStringLiteral("D1"), 1, 1, 3.0, 5000.0);
+    const qint64 line = f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0);
+
+    FixedClock clock(at(2024, 5, 11, 9));
+    bool lockedWhenCounted = true;
+    QString chargedWhenCounted = QStringLiteral("<not counted>");
+    QString lastRunWhenCounted = QStringLiteral("<not counted>");
+    bool lockedWhileCharging = false;
+    OverdueInterestRun(f.db(), clock)
+        .run({[&](int) {
+                  lockedWhenCounted = f.db().inTransaction();
+                  chargedWhenCounted =
+                      f.value(QStringLiteral("SELECT YCGHLX FROM TDKYDDetail WHERE ID = ?"), line);
+                  lastRunWhenCounted = f.value(QStringLiteral("SELECT LastDKPdDate FROM TPara"));
+              },
+              [&](int, int) { lockedWhileCharging = f.db().inTransaction(); }});
+    QVERIFY(!lockedWhenCounted);
+    QCOMPARE(chargedWhenCounted, QString());
+    QCOMPARE(lastRunWhenCounted, QString());
+    QVERIFY(lockedWhileCharging);
+    QVERIFY(!f.db().inTransaction());
+    QCOMPARE(f.real(QStringLiteral("SELECT YCGHLX FROM TDKYDDetail WHERE ID = ?"), line), 10.0);
+}
+
+// While the count is shown, this program or another one writes to the book.
+void TestOverdueInterestRun::changesWhileTheCountIsShownAreTakenIntoAccount_data()
+{
+    QTest::addColumn<bool>("otherConnection");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("readiness");
+    QTest::addColumn<double>("firstCharged");
+    QTest::addColumn<double>("dueTotal");
+    const QString repay = QStringLiteral("UPDATE TDKYDDetail SET GHStu = 1 WHERE ID = 1");
+    const QString runToday =
+        QStringLiteral("UPDATE TPara SET LastDKPdDate = '2024-05-11 08:59:00'");
+    const int due = int(OverdueInterestRun::Readiness::Due);
+    const int doneToday = int(OverdueInterestRun::Readiness::AlreadyRunToday);
+    QTest::newRow("line repaid here") << false << repay << due << 0.0 << 5010.0;
+    QTest::newRow("line repaid elsewhere") << true << repay << due << 0.0 << 5010.0;
+    QTest::newRow("run made elsewhere") << true << runToday << doneToday << 0.0 << 5000.0;
+    QTest::newRow("nothing overdue changed")
+        << true << QStringLiteral("UPDATE TBuy SET Name = '李四' WHERE ID = 1") << due << 10.0
+        << 5020.0;
+}
+
+void TestOverdueInterestRun::changesWhileTheCountIsShownAreTakenIntoAccount()
+{
+    QFETCH(bool, otherConnection);
+    QFETCH(QString, change);
+    QFETCH(int, readiness);
+    QFETCH(double, firstCharged);
+    QFETCH(double, dueTotal);
+    CollectFixture f;
+    f.setParameters(1, QString());
+    QCOMPARE(f.addCustomer(QStringLiteral("张三"), QString()), 1);
+    const qint64 loan = f.addLoan(QStringLiteral("D1"), 1, 1, 3.0, 5000.0);
+    QCOMPARE(f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0), 1);
+    const qint64 second =
+        f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0);
+
+    FixedClock clock(at(2024, 5, 11, 9));
+    QList<int> counted;
+    const auto outcome =
+        OverdueInterestRun(f.db(), clock)
+            .run({[&](int n) {
+                      counted.append(n);
+                      if (otherConnection)
+                          Database::open(f.folder().databaseFile(), CollectFixture::key())
+                              .execScript(change);
+                      else
+                          f.db().execScript(change);
+                  },
+                  {}});
+    QCOMPARE(counted, QList<int>{2});
+    QCOMPARE(int(outcome.readiness), readiness);
+    QCOMPARE(f.real(QStringLiteral("SELECT YCGHLX FROM TDKYDDetail WHERE ID = 1")), firstCharged);
+    const double secondCharged = readiness == int(OverdueInterestRun::Readiness::Due) ? 10.0 : 0.0;
+    QCOMPARE(f.real(QStringLiteral("SELECT YCGHLX FROM TDKYDDetail WHERE ID = ?"), second),
+             secondCharged);
+    QCOMPARE(f.real(QStringLiteral("SELECT YingHTotal FROM TDKMain WHERE ID = ?"), loan), dueTotal);
 }
 
 void TestOverdueInterestRun::failureRollsBackTheWholeRun()

@@ -3,10 +3,12 @@
 #include "core/store/parameterstore.h"
 #include "gui/mainwin/listpages.h"
 #include "gui/mainwin/mainwindow.h"
-#include "gui/services/recordingdesktopopener.h"
-#include "gui/widgets/datagrid.h"
 #include "gui/mainwin/startup.h"
+#include "gui/services/recordingdesktopopener.h"
 #include "gui/services/scriptedprompter.h"
+#include "gui/services/windowservices.h"
+#include "gui/support/recordingwindowopener.h"
+#include "gui/widgets/datagrid.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <memory>
 
 using namespace lend;
+using lend::test::RecordingWindowOpener;
 
 namespace {
 const QString kDefaultName = QStringLiteral("禾川民间借贷管理软件");
@@ -85,9 +88,12 @@ private slots:
         QCOMPARE(startup.values().hintDays, 10);
         QVERIFY(ParameterStore(*startup.database()).load().has_value());
 
-        RecordingDesktopOpener opener;
+        RecordingDesktopOpener desktop;
         SystemClock clock;
-        MainWindow window(startup, prompter, opener, clock);
+        const WindowServices services{startup.database(), startup.values(), prompter, desktop,
+                                      clock};
+        RecordingWindowOpener windows;
+        MainWindow window(services, windows);
         QCOMPARE(window.windowTitle(), kDefaultName);
         QCOMPARE(QGuiApplication::applicationDisplayName(), kDefaultName);
     }
@@ -105,9 +111,12 @@ private slots:
         QCOMPARE(startup.values().softNameText, QStringLiteral("城东借贷台账"));
         QCOMPARE(startup.values().hintDays, 7);
         QCOMPARE(startup.values().overdueCalcOn, 1);
-        RecordingDesktopOpener opener;
+        RecordingDesktopOpener desktop;
         SystemClock clock;
-        MainWindow window(startup, prompter, opener, clock);
+        const WindowServices services{startup.database(), startup.values(), prompter, desktop,
+                                      clock};
+        RecordingWindowOpener windows;
+        MainWindow window(services, windows);
         QCOMPARE(window.windowTitle(), QStringLiteral("城东借贷台账"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("城东借贷台账"));
     }
@@ -218,12 +227,15 @@ private slots:
         QCOMPARE(contents(path), before);
 
         // The program goes on with closed lists; each query reports its own error.
-        RecordingDesktopOpener opener;
+        RecordingDesktopOpener desktop;
         SystemClock clock;
-        MainWindow window(startup, prompter, opener, clock);
+        const WindowServices services{startup.database(), startup.values(), prompter, desktop,
+                                      clock};
+        RecordingWindowOpener windows;
+        MainWindow window(services, windows);
         QCOMPARE(window.windowTitle(), kDefaultName);
-        window.setGuideShower([] {});
         window.firstActivation();
+        QCOMPARE(windows.count(WindowKind::Guide), 1);
         QVERIFY(!window.loanPage()->grid()->isQueried());
         QVERIFY(prompter.texts().contains(QStringLiteral("读取数据库发生错误！")));
     }

@@ -1,5 +1,8 @@
 #include "gui/services/scriptedprompter.h"
 
+#include "core/store/database.h"
+#include "support/testdatabase.h"
+
 #include <QTest>
 #include <functional>
 #include <stdexcept>
@@ -76,6 +79,51 @@ private slots:
         if (scriptText)
             prompter.answerText(QStringLiteral("x"));
         QVERIFY_THROWS_EXCEPTION(std::logic_error, ask(prompter));
+    }
+
+    // Every kind of box is refused while a transaction is open on the watched connection, and
+    // shown once it has ended; the test sees each box as it comes.
+    void refusesABoxWhileATransactionIsOpen_data()
+    {
+        QTest::addColumn<Ask>("ask");
+        QTest::addColumn<bool>("yesNo"); // the answer scripted for it
+        QTest::newRow("information")
+            << Ask([](Prompter &p) { p.information(QStringLiteral("x")); }) << false;
+        QTest::newRow("warning") << Ask([](Prompter &p) { p.warning(QStringLiteral("x")); })
+                                 << false;
+        QTest::newRow("question") << Ask([](Prompter &p) { p.question(QStringLiteral("x")); })
+                                  << true;
+        QTest::newRow("password") << Ask([](Prompter &p) {
+            p.password(QStringLiteral("c"), QStringLiteral("x"));
+        }) << false;
+        QTest::newRow("save file")
+            << Ask([](Prompter &p) { p.saveFile(QStringLiteral("x"), {}, {}, {}); }) << false;
+    }
+    void refusesABoxWhileATransactionIsOpen()
+    {
+        QFETCH(Ask, ask);
+        QFETCH(bool, yesNo);
+        lend::test::TestDatabase t;
+        ScriptedPrompter prompter;
+        if (yesNo)
+            prompter.answerQuestion(true);
+        else
+            prompter.answerText(QStringLiteral("/tmp/x"));
+        prompter.watchTransactions(&t.db());
+        int seen = 0;
+        prompter.setOnShown([&](const Shown &) { ++seen; });
+        {
+            Transaction tx(t.db());
+            QVERIFY(t.db().inTransaction());
+            QVERIFY_THROWS_EXCEPTION(std::logic_error, ask(prompter));
+        }
+        QVERIFY(!t.db().inTransaction());
+        QCOMPARE(seen, 0);
+        QVERIFY(prompter.shown().isEmpty());
+        QCOMPARE(prompter.unusedAnswers(), 1);
+        ask(prompter);
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("x")});
+        QCOMPARE(seen, 1);
     }
 };
 

@@ -94,8 +94,10 @@ private slots:
         QCOMPARE(labelText(about, "notice"), QStringLiteral("示例软件工作室 出品"));
         QCOMPARE(labelText(about, "telephone"), QStringLiteral("联系电话：0571-12345678"));
         QCOMPARE(labelText(about, "webSite"), QStringLiteral("网址：https://lend.example.org/"));
-        QVERIFY(about.findChild<QPushButton *>());
-        QCOMPARE(about.findChild<QPushButton *>()->text(), QStringLiteral("关闭(&X)"));
+        const auto *close = about.findChild<QPushButton *>(QStringLiteral("closeButton"));
+        QVERIFY(close);
+        QCOMPARE(close->text(), QStringLiteral("关闭(&X)"));
+        QCOMPARE(close->accessibleName(), QStringLiteral("关闭"));
     }
 
     void withoutSettingsTheNeutralLinesAreShown()

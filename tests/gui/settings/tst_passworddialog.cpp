@@ -7,18 +7,6 @@
 
 using namespace lend;
 
-namespace {
-QPushButton *button(const QWidget &box, const QString &text)
-{
-    const auto buttons = box.findChildren<QPushButton *>();
-    for (QPushButton *b : buttons) {
-        if (b->text() == text)
-            return b;
-    }
-    return nullptr;
-}
-} // namespace
-
 class TestPasswordInput : public QObject
 {
     Q_OBJECT
@@ -28,32 +16,39 @@ private slots:
         PasswordDialog box(QStringLiteral("请输入登陆密码："),
                           QStringLiteral("请输入登陆/管理密码："));
         QCOMPARE(box.windowTitle(), QStringLiteral("请输入登陆密码："));
-        const auto *label = box.findChild<QLabel *>();
+        const auto *label = box.findChild<QLabel *>(QStringLiteral("promptLabel"));
         QVERIFY(label);
         QCOMPARE(label->text(), QStringLiteral("请输入登陆/管理密码："));
-        const auto *edit = box.findChild<QLineEdit *>();
+        const auto *edit = box.findChild<QLineEdit *>(QStringLiteral("passwordEdit"));
         QVERIFY(edit);
         QCOMPARE(edit->echoMode(), QLineEdit::Password);
-        QVERIFY(button(box, QStringLiteral("确认(&E)")));
-        QVERIFY(button(box, QStringLiteral("确认(&E)"))->isDefault());
-        QVERIFY(button(box, QStringLiteral("取消(&X)")));
+        QCOMPARE(label->buddy(), edit); // a screen reader reads the prompt for the box
+        const auto *confirm = box.findChild<QPushButton *>(QStringLiteral("confirmButton"));
+        const auto *cancel = box.findChild<QPushButton *>(QStringLiteral("cancelButton"));
+        QVERIFY(confirm);
+        QVERIFY(cancel);
+        QCOMPARE(confirm->text(), QStringLiteral("确认(&E)"));
+        QVERIFY(confirm->isDefault());
+        QCOMPARE(confirm->accessibleName(), QStringLiteral("确认"));
+        QCOMPARE(cancel->text(), QStringLiteral("取消(&X)"));
+        QCOMPARE(cancel->accessibleName(), QStringLiteral("取消"));
     }
 
     void returnsTypedTextWhicheverWayItCloses_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("closeBy"); // a key name or a button's caption
+        QTest::addColumn<QString>("closeBy"); // a key name or a button's name
         QTest::addColumn<int>("result");
         QTest::newRow("Enter") << QStringLiteral("s3cret") << QStringLiteral("Enter")
                                << int(QDialog::Accepted);
         QTest::newRow("Esc") << QStringLiteral("s3cret") << QStringLiteral("Esc")
                              << int(QDialog::Rejected);
         QTest::newRow("confirm button")
-            << QStringLiteral("Ab 9") << QStringLiteral("确认(&E)") << int(QDialog::Accepted);
+            << QStringLiteral("Ab 9") << QStringLiteral("confirmButton") << int(QDialog::Accepted);
         QTest::newRow("cancel button")
-            << QStringLiteral("Ab 9") << QStringLiteral("取消(&X)") << int(QDialog::Rejected);
+            << QStringLiteral("Ab 9") << QStringLiteral("cancelButton") << int(QDialog::Rejected);
         QTest::newRow("cancelled empty")
-            << QString() << QStringLiteral("取消(&X)") << int(QDialog::Rejected);
+            << QString() << QStringLiteral("cancelButton") << int(QDialog::Rejected);
     }
     void returnsTypedTextWhicheverWayItCloses()
     {
@@ -62,7 +57,7 @@ private slots:
         QFETCH(int, result);
         PasswordDialog box(QStringLiteral("请输入密码"), QStringLiteral("请输入登陆密码："));
         box.open();
-        auto *edit = box.findChild<QLineEdit *>();
+        auto *edit = box.findChild<QLineEdit *>(QStringLiteral("passwordEdit"));
         QVERIFY(edit);
         QTest::keyClicks(edit, typed);
 
@@ -71,7 +66,7 @@ private slots:
         } else if (closeBy == QLatin1String("Esc")) {
             QTest::keyClick(edit, Qt::Key_Escape);
         } else {
-            QPushButton *b = button(box, closeBy);
+            QPushButton *b = box.findChild<QPushButton *>(closeBy);
             QVERIFY(b);
             QTest::mouseClick(b, Qt::LeftButton);
         }
