@@ -178,7 +178,7 @@ void registerDailyRun()
             // The day after the last run, so that the run is due and every overdue line is
             // charged anew.
             const std::optional<Parameters> parameters = ParameterStore(*g_book.db).load();
-            const Date last = parameters->lastDKPdDate ? parameters->lastDKPdDate->date() : g_book.today;
+            const Date last = parameters->lastOverdueRun ? parameters->lastOverdueRun->date() : g_book.today;
             const FixedClock clock(DateTime(std::max(last.addDays(1), g_book.today), 9 * 3600));
             state.ResumeTiming();
             state.counters["rows"] = OverdueInterestRun(*g_book.db, clock).run().lines;

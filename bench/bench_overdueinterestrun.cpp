@@ -103,7 +103,7 @@ void BM_OverdueInterestRun(benchmark::State &state)
         state.PauseTiming();
         // The day after the book's last run, so that every overdue line really changes.
         const std::optional<Parameters> parameters = ParameterStore(db).load();
-        const Date last = parameters->lastDKPdDate ? parameters->lastDKPdDate->date() : kToday;
+        const Date last = parameters->lastOverdueRun ? parameters->lastOverdueRun->date() : kToday;
         FixedClock clock(DateTime(last.addDays(1), 9 * 3600));
         state.ResumeTiming();
         const auto outcome = OverdueInterestRun(db, clock).run();

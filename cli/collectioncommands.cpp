@@ -16,7 +16,7 @@ namespace {
 std::optional<DateTime> lastOverdueRun(Database &db)
 {
     const std::optional<Parameters> parameters = ParameterStore(db).load();
-    return parameters ? parameters->lastDKPdDate : std::nullopt;
+    return parameters ? parameters->lastOverdueRun : std::nullopt;
 }
 
 QString lastRunText(const std::optional<DateTime> &when)

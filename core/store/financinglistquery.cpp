@@ -59,7 +59,7 @@ FinancingListRow readRow(const Statement &st)
     row.endDate = st.dateTime(7);
     row.rateType = static_cast<int>(st.integer(8));
     row.rate = st.real(9);
-    row.total = st.real(10);
+    row.amount = st.real(10);
     row.totalRepaid = st.real(11);
     row.dailyRate = st.real(12);
     row.dueDate = st.dateTime(13);
@@ -71,7 +71,7 @@ FinancingListRow readRow(const Statement &st)
     row.address = st.text(19);
     row.linkName = st.text(20);
     row.tel = st.text(21);
-    row.mobil = st.text(22);
+    row.mobile = st.text(22);
     return row;
 }
 
@@ -102,7 +102,7 @@ const ListColumns<FinancingListRow> &FinancingListQuery::columns()
         {.field = "LLRate", .title = "利率(%)", .kind = ColumnKind::Decimal, .decimals = 4,
          .width = 60, .value = &Row::rate},
         {.field = "Total", .title = "拆借金额", .kind = amount, .decimals = 2,
-         .footer = ColumnFooter::sum(), .width = 90, .value = &Row::total},
+         .footer = ColumnFooter::sum(), .width = 90, .value = &Row::amount},
         {.field = "YiHTotal", .title = "已归还", .kind = amount, .decimals = 2,
          .footer = ColumnFooter::sum(), .width = 90, .value = &Row::totalRepaid},
         {.field = "RLL", .kind = ColumnKind::Decimal, .decimals = 4, .hidden = true,
@@ -119,7 +119,7 @@ const ListColumns<FinancingListRow> &FinancingListQuery::columns()
         {.field = "Address", .title = "联系地址", .width = 120, .value = &Row::address},
         {.field = "LinkName", .title = "联系人", .width = 70, .value = &Row::linkName},
         {.field = "Tel", .title = "联系电话", .width = 90, .value = &Row::tel},
-        {.field = "Mobil", .title = "手机号码", .width = 90, .value = &Row::mobil},
+        {.field = "Mobil", .title = "手机号码", .width = 90, .value = &Row::mobile},
     };
     return columns;
 }

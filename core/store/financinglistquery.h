@@ -49,7 +49,7 @@ struct FinancingListRow
     std::optional<DateTime> endDate;
     int rateType = 0;
     double rate = 0;
-    double total = 0;
+    double amount = 0;
     double totalRepaid = 0;
     double dailyRate = 0;
     // The earliest line still to pay (GHStu 0): its date and amount; empty when none is left.
@@ -62,7 +62,7 @@ struct FinancingListRow
     QString address;
     QString linkName;
     QString tel;
-    QString mobil;
+    QString mobile;
 };
 
 class FinancingListQuery

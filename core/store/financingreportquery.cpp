@@ -14,25 +14,25 @@ void addLine(ReportRow &row, const ReportLine &line)
     if (line.principalDue) {
         const double principal = *line.principalDue;
         if (line.isDue())
-            addTo(row.dqBJ, principal);
+            addTo(row.principalFallenDue, principal);
         if (line.isTouched())
-            addTo(row.dqGHBJ, principal);
+            addTo(row.principalCollected, principal);
         if (line.isDue() && line.isNotSettled())
-            addTo(row.dqDGHBJ, principal);
+            addTo(row.principalUncollected, principal);
         if (line.isNotYetDue() && line.isNotSettled())
-            addTo(row.principalBefore, principal);
+            addTo(row.principalBalance, principal);
     }
     if (line.interestDue) {
         const double interest = *line.interestDue;
-        addTo(row.lxTotal, interest);
+        addTo(row.interestTotal, interest);
         if (line.isDue())
-            addTo(row.dqLX, interest);
+            addTo(row.interestFallenDue, interest);
         if (line.isTouched())
-            addTo(row.dqGHLX, interest);
+            addTo(row.interestCollected, interest);
         if (line.isDue() && line.isNotSettled())
-            addTo(row.dqDGHLX, interest);
+            addTo(row.interestUncollected, interest);
         if (line.isNotYetDue() && line.isNotSettled())
-            addTo(row.lxLift, interest);
+            addTo(row.interestBalance, interest);
     }
 }
 

@@ -36,8 +36,8 @@ LoanDueRow readRow(const Statement &st)
     row.state = static_cast<int>(st.integer(12));
     row.lateInterest = st.real(13);
     row.lateInterestRepaid = static_cast<int>(st.integer(14));
-    row.recentTZDate = st.dateTime(15);
-    row.recentTZDesp = st.text(16);
+    row.lastNoticeDate = st.dateTime(15);
+    row.lastNoticeText = st.text(16);
     row.principalRepaid = st.real(17);
     row.interestRepaid = st.real(18);
     return row;
@@ -82,9 +82,9 @@ const ListColumns<LoanDueRow> &LoanDueListQuery::columns()
          .codeCaptions = states, .gridCodeCount = 2, .width = 100,
          .value = &Row::lateInterestRepaid},
         {.field = "RecentTZDate", .title = "最近催款日期", .kind = ColumnKind::DateTime,
-         .width = 90, .value = &Row::recentTZDate},
+         .width = 90, .value = &Row::lastNoticeDate},
         {.field = "RecentTZDesp", .title = "最近催款说明", .kind = ColumnKind::Lines, .width = 160,
-         .value = &Row::recentTZDesp},
+         .value = &Row::lastNoticeText},
     };
     return columns;
 }

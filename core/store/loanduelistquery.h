@@ -28,8 +28,8 @@ struct LoanDueRow
     int state = 0;
     double lateInterest = 0;
     int lateInterestRepaid = 0;
-    std::optional<DateTime> recentTZDate;
-    QString recentTZDesp;
+    std::optional<DateTime> lastNoticeDate;
+    QString lastNoticeText;
     // Repaid principal and interest of the line (empty reads as 0), for the collection notice.
     double principalRepaid = 0;
     double interestRepaid = 0;

@@ -61,24 +61,24 @@ LoanListRow readRow(const Statement &st)
     row.clientName = st.text(3);
     row.startDate = st.dateTime(4);
     row.endDate = st.dateTime(5);
-    row.total = st.real(6);
+    row.amount = st.real(6);
     row.rateType = static_cast<int>(st.integer(7));
     row.rate = st.real(8);
-    row.jdStyle = static_cast<int>(st.integer(9));
+    row.planStyle = static_cast<int>(st.integer(9));
     row.totalDue = st.real(10);
     row.totalRepaid = st.real(11);
-    row.dhTotal = row.totalDue - row.totalRepaid;
+    row.stillOwed = row.totalDue - row.totalRepaid;
     row.dueDate = st.dateTime(12);
     row.amountDue = st.optionalReal(13);
     row.lateInterestRepaid = optionalInt(st, 14);
     row.finishState = static_cast<int>(st.integer(15));
-    row.ycghlxTotal = st.optionalReal(16);
-    row.ml = st.real(17);
-    row.mlFin = st.real(18);
+    row.lateInterestTotal = st.optionalReal(16);
+    row.estimatedProfit = st.real(17);
+    row.actualProfit = st.real(18);
     row.salespersonId = static_cast<int>(st.integer(19));
     row.linkName = st.text(20);
     row.tel = st.text(21);
-    row.mobil = st.text(22);
+    row.mobile = st.text(22);
     row.address = st.text(23);
     row.purpose = st.text(24);
     row.idNumber = st.text(25);
@@ -112,17 +112,17 @@ const ListColumns<LoanListRow> &LoanListQuery::columns()
         {.field = "JDStart", .title = "借贷日期", .kind = date, .value = &Row::startDate},
         {.field = "JDEnd", .title = "归还截止", .kind = date, .value = &Row::endDate},
         {.field = "Total", .title = "贷款金额", .kind = amount, .decimals = 1,
-         .footer = ColumnFooter::sum(), .width = 90, .value = &Row::total},
+         .footer = ColumnFooter::sum(), .width = 90, .value = &Row::amount},
         {.field = "LLType", .title = "利率类型", .kind = code, .codeCaptions = rateTypeCaptions(),
          .width = 60, .value = &Row::rateType},
         {.field = "LLRate", .title = "利率(%)", .kind = ColumnKind::Decimal, .decimals = 4,
          .width = 60, .value = &Row::rate},
-        {.field = "JDStyle", .kind = ColumnKind::Integer, .hidden = true, .value = &Row::jdStyle},
+        {.field = "JDStyle", .kind = ColumnKind::Integer, .hidden = true, .value = &Row::planStyle},
         {.field = "YingHTotal", .title = "应还总额", .kind = amount, .decimals = 1,
          .footer = ColumnFooter::sum(), .width = 90, .value = &Row::totalDue},
         {.field = "YiHTotal", .title = "已还金额", .kind = amount, .decimals = 1,
          .footer = ColumnFooter::sum(), .width = 90, .value = &Row::totalRepaid},
-        {.field = "DHTotal", .kind = amount, .decimals = 1, .hidden = true, .value = &Row::dhTotal},
+        {.field = "DHTotal", .kind = amount, .decimals = 1, .hidden = true, .value = &Row::stillOwed},
         {.field = "YDDate", .title = "最近应还|约定日期", .kind = date, .value = &Row::dueDate},
         {.field = "PayTotal", .title = "最近应还|应归还", .kind = amount, .decimals = 1,
          .footer = ColumnFooter::sum(), .value = &Row::amountDue},
@@ -133,16 +133,16 @@ const ListColumns<LoanListRow> &LoanListQuery::columns()
         {.field = "FinStu", .title = "归还状态", .kind = code, .codeCaptions = {"未还", "已还"},
          .width = 60, .value = &Row::finishState},
         {.field = "YCGHLXTotal", .title = "归还延期利息", .kind = amount, .decimals = 2,
-         .value = &Row::ycghlxTotal},
+         .value = &Row::lateInterestTotal},
         {.field = "ML", .title = "预估毛利", .kind = amount, .decimals = 1,
-         .footer = ColumnFooter::sum(), .value = &Row::ml},
+         .footer = ColumnFooter::sum(), .value = &Row::estimatedProfit},
         {.field = "MLFin", .title = "实际利润", .kind = amount, .decimals = 1,
-         .footer = ColumnFooter::sum(), .value = &Row::mlFin},
+         .footer = ColumnFooter::sum(), .value = &Row::actualProfit},
         {.field = "SalerID", .kind = ColumnKind::Integer, .hidden = true,
          .value = &Row::salespersonId},
         {.field = "LinkName", .hidden = true, .value = &Row::linkName},
         {.field = "Tel", .title = "联系电话", .width = 90, .value = &Row::tel},
-        {.field = "Mobil", .title = "联系手机", .width = 90, .value = &Row::mobil},
+        {.field = "Mobil", .title = "联系手机", .width = 90, .value = &Row::mobile},
         {.field = "Address", .title = "联系地址", .width = 120, .value = &Row::address},
         {.field = "UseFor", .title = "贷款用途", .value = &Row::purpose},
         {.field = "ZJCode", .title = "证件号码", .width = 120, .value = &Row::idNumber},

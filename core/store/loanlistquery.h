@@ -43,26 +43,26 @@ struct LoanListRow
     QString clientName;
     std::optional<DateTime> startDate;
     std::optional<DateTime> endDate;
-    double total = 0;
+    double amount = 0;
     int rateType = 0;
     double rate = 0;
-    int jdStyle = 0;
+    int planStyle = 0;
     double totalDue = 0;
     double totalRepaid = 0;
-    double dhTotal = 0; // still owed: YingHTotal - YiHTotal
+    double stillOwed = 0; // still owed: YingHTotal - YiHTotal
     // The earliest open line (not repaid or partly repaid), empty when the loan has none: its
     // date, the amount still owed on it (PayTotal - GHTotal) and its overdue-interest state.
     std::optional<DateTime> dueDate;
     std::optional<double> amountDue;
     std::optional<int> lateInterestRepaid;
     int finishState = 0;
-    std::optional<double> ycghlxTotal; // Sum(YCGHLX) of all lines; empty for a loan without lines
-    double ml = 0;
-    double mlFin = 0;
+    std::optional<double> lateInterestTotal; // Sum(YCGHLX) of all lines; empty for a loan without lines
+    double estimatedProfit = 0;
+    double actualProfit = 0;
     int salespersonId = 0;
     QString linkName;
     QString tel;
-    QString mobil;
+    QString mobile;
     QString address;
     QString purpose;
     QString idNumber;

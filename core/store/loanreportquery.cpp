@@ -14,25 +14,25 @@ void addLine(ReportRow &row, const ReportLine &line, double principalRepaid, dou
     if (line.principalDue) {
         const double principal = *line.principalDue;
         if (line.isDue())
-            addTo(row.dqBJ, principal);
+            addTo(row.principalFallenDue, principal);
         if (line.isDue() && line.isNotSettled())
-            addTo(row.dqDGHBJ, principal - principalRepaid);
+            addTo(row.principalUncollected, principal - principalRepaid);
         if (line.isNotYetDue() && line.isNotSettled())
-            addTo(row.principalBefore, principal - principalRepaid);
+            addTo(row.principalBalance, principal - principalRepaid);
     }
     if (line.interestDue) {
         const double interest = *line.interestDue;
-        addTo(row.lxTotal, interest);
+        addTo(row.interestTotal, interest);
         if (line.isDue() && line.isTouched())
-            addTo(row.dqLX, interest);
+            addTo(row.interestFallenDue, interest);
         if (line.isDue() && line.isNotSettled())
-            addTo(row.dqDGHLX, interest - interestRepaid);
+            addTo(row.interestUncollected, interest - interestRepaid);
         if (line.isNotYetDue() && line.isNotSettled())
-            addTo(row.lxLift, interest - interestRepaid);
+            addTo(row.interestBalance, interest - interestRepaid);
     }
     if (line.isTouched()) {
-        addTo(row.dqGHBJ, principalRepaid);
-        addTo(row.dqGHLX, interestRepaid);
+        addTo(row.principalCollected, principalRepaid);
+        addTo(row.interestCollected, interestRepaid);
     }
 }
 

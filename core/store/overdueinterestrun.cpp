@@ -131,7 +131,7 @@ OverdueInterestRun::Readiness OverdueInterestRun::readiness() const
     const std::optional<Parameters> parameters = ParameterStore(m_db).load();
     if (!parameters || parameters->overdueCalcOn == 0)
         return Readiness::SwitchedOff;
-    if (parameters->lastDKPdDate && parameters->lastDKPdDate->date() == m_clock.today())
+    if (parameters->lastOverdueRun && parameters->lastOverdueRun->date() == m_clock.today())
         return Readiness::AlreadyRunToday;
     return Readiness::Due;
 }

@@ -12,13 +12,13 @@ std::optional<Parameters> ParameterStore::load() const
     if (!st.step())
         return std::nullopt;
     Parameters p;
-    p.entName = st.text(0);
-    p.softName = st.text(1);
+    p.businessName = st.text(0);
+    p.displayName = st.text(1);
     p.hintDays = static_cast<int>(st.integer(2));
     p.overdueCalcOn = static_cast<int>(st.integer(3));
-    p.logPass = st.text(4);
-    p.lastDKPdDate = st.dateTime(5);
-    p.clientVer = st.text(6);
+    p.loginPasswordHash = st.text(4);
+    p.lastOverdueRun = st.dateTime(5);
+    p.release = st.text(6);
     return p;
 }
 

@@ -11,13 +11,13 @@ namespace lend {
 
 struct Parameters
 {
-    QString entName;
-    QString softName;
+    QString businessName;
+    QString displayName;
     int hintDays = 0;      // TQHintDays; NULL reads as 0
     int overdueCalcOn = 0; // YQLXCalc
-    QString logPass;       // hash, or empty / "907" for none
-    std::optional<DateTime> lastDKPdDate;
-    QString clientVer;
+    QString loginPasswordHash;       // hash, or empty / "907" for none
+    std::optional<DateTime> lastOverdueRun;
+    QString release;
 };
 
 class ParameterStore

@@ -36,7 +36,7 @@ void ReportBook::readRecords(Statement &records)
             continue;
         m_rowOfRecord.emplace_back(records.integer(0), *party);
         if (!records.isNull(2))
-            addTo(m_rows[*party].bjTotal, records.real(2));
+            addTo(m_rows[*party].principalTotal, records.real(2));
     }
 }
 
@@ -58,9 +58,9 @@ std::vector<ReportRow> ReportBook::takeSortedByPrincipal()
     m_lastRow = nullptr;
     m_lastRecord = -1;
     std::stable_sort(m_rows.begin(), m_rows.end(), [](const ReportRow &a, const ReportRow &b) {
-        if (!b.bjTotal)
-            return a.bjTotal.has_value();
-        return a.bjTotal && *a.bjTotal > *b.bjTotal;
+        if (!b.principalTotal)
+            return a.principalTotal.has_value();
+        return a.principalTotal && *a.principalTotal > *b.principalTotal;
     });
     return std::move(m_rows);
 }

@@ -19,8 +19,8 @@ bool loadRuntimeValues(ParameterStore &store, RunTimeValues &values)
     }
     if (!p)
         return false;
-    values.softNameText = p->softName;
-    values.loginPassword = LoginPassword::isNone(p->logPass) ? QString() : p->logPass;
+    values.displayName = p->displayName;
+    values.loginPassword = LoginPassword::isNone(p->loginPasswordHash) ? QString() : p->loginPasswordHash;
     values.hintDays = p->hintDays;
     values.overdueCalcOn = p->overdueCalcOn;
     return true;

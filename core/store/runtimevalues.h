@@ -11,7 +11,7 @@ namespace lend {
 struct RunTimeValues
 {
     QString programPath; // ends with '/'
-    QString softNameText = QStringLiteral("禾川民间借贷管理软件");
+    QString displayName = QStringLiteral("禾川民间借贷管理软件");
     QString loginPassword; // the stored hash; empty when no password is set
     int hintDays = 10;
     int overdueCalcOn = 0;

@@ -10,6 +10,7 @@
 #include "gui/widgets/controlnames.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridexport.h"
+#include "gui/widgets/gridmodel.h"
 #include "gui/widgets/listgrid.h"
 #include "gui/widgets/sorttoggle.h"
 
@@ -106,7 +107,7 @@ ListPage::ListPage(const WindowServices &services, WindowOpener &windows, const 
 
 const QString &ListPage::caption() const
 {
-    return m_services.values.softNameText;
+    return m_services.values.displayName;
 }
 
 void ListPage::addQueryTrigger(QCheckBox *box)

@@ -64,10 +64,10 @@ void startCalculator()
 MainWindow::MainWindow(const WindowServices &services, WindowOpener &windows, QWidget *parent)
     : QMainWindow(parent), m_services(services), m_windows(windows)
 {
-    const QString &softName = services.values.softNameText;
-    setWindowTitle(softName);
+    const QString &displayName = services.values.displayName;
+    setWindowTitle(displayName);
     setWindowIcon(appIcon());
-    QGuiApplication::setApplicationDisplayName(softName);
+    QGuiApplication::setApplicationDisplayName(displayName);
 
     m_pages = new QStackedWidget(this);
     m_loanPage = new LoanListPage(services, windows);

@@ -53,7 +53,7 @@ QString clientVersion(Database *database)
         return QString();
     try {
         const std::optional<Parameters> parameters = ParameterStore(*database).load();
-        return parameters ? parameters->clientVer : QString();
+        return parameters ? parameters->release : QString();
     } catch (const StoreError &) {
         return QString();
     }
@@ -75,7 +75,7 @@ AboutDialog::AboutDialog(const RunTimeValues &values, Database *database, Deskto
     if (decoded.ok())
         logo->setPixmap(QPixmap::fromImage(decoded.image));
 
-    auto *title = new QLabel(values.softNameText, this);
+    auto *title = new QLabel(values.displayName, this);
     title->setObjectName(QStringLiteral("title"));
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);

@@ -72,7 +72,7 @@ qint64 TestBook::add(const Loan &l)
         "JDStyle, SalerID, YWJB, YingHTotal, YiHTotal, FinStu, ML, MLFin, FDJX, SZStu, UseFor, "
         "desp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, -1, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)",
         {l.billId, l.client, dateValue(l.enteredAt), dateValue(l.startDate), dateValue(l.endDate),
-         l.total, l.rateType, l.rate, l.clerk, l.totalDue, l.totalRepaid, l.finishState, l.ml, l.mlFin,
+         l.total, l.rateType, l.rate, l.clerk, l.totalDue, l.totalRepaid, l.finishState, l.estimatedProfit, l.actualProfit,
          optionalValue(l.givenUp), l.purpose, l.remark});
     m_loanBills.insert(id, l.billId);
     return id;
@@ -88,7 +88,7 @@ qint64 TestBook::add(const LoanLine &l)
                   {l.loan, m_loanBills.value(l.loan), l.instalment, dateValue(l.dueDate), l.principalBefore,
                    l.principalDue, l.interestDue, l.principalDue + l.interestDue, l.state, optionalValue(l.amountRepaid),
                    optionalValue(l.principalRepaid), optionalValue(l.interestRepaid), l.lateInterest, l.lateInterestRepaid,
-                   dateValue(l.recentTZDate), l.recentTZDesp});
+                   dateValue(l.lastNoticeDate), l.lastNoticeText});
 }
 
 qint64 TestBook::add(const Financing &f)

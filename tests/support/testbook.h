@@ -49,8 +49,8 @@ struct Loan
     double totalRepaid = 0;
     int finishState = 0;
     std::optional<int> givenUp = 0; // empty as a loan the editor has saved, which never writes it
-    double ml = 0;
-    double mlFin = 0;
+    double estimatedProfit = 0;
+    double actualProfit = 0;
     QString purpose{};
     QString remark{};
 };
@@ -70,8 +70,8 @@ struct LoanLine
     double principalBefore = 0;
     double lateInterest = 0;
     int lateInterestRepaid = 0;
-    QString recentTZDate{};
-    QString recentTZDesp{};
+    QString lastNoticeDate{};
+    QString lastNoticeText{};
 };
 
 struct Financing

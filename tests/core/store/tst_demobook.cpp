@@ -204,7 +204,7 @@ private slots:
         DemoBook::generate(t.db(), kSmallBook, 4, kToday);
         const std::optional<Parameters> parameters = ParameterStore(t.db()).load();
         QCOMPARE(parameters->overdueCalcOn, 1);
-        QVERIFY(parameters->lastDKPdDate->date() < kToday);
+        QVERIFY(parameters->lastOverdueRun->date() < kToday);
         FixedClock clock(DateTime(kToday, 9 * 3600));
         const OverdueInterestRun::Outcome outcome = OverdueInterestRun(t.db(), clock).run();
         QCOMPARE(outcome.readiness, OverdueInterestRun::Readiness::Due);

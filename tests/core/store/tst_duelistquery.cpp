@@ -73,8 +73,8 @@ private slots:
                           .interestRepaid = 100,
                           .principalBefore = 3000,
                           .lateInterest = 4.5,
-                          .recentTZDate = "2024-05-12 09:30:00",
-                          .recentTZDesp = "电话催款"});
+                          .lastNoticeDate = "2024-05-12 09:30:00",
+                          .lastNoticeText = "电话催款"});
         book.add(LoanLine{.loan = first,
                           .instalment = 4,
                           .dueDate = "2024-05-31 15:00:00",
@@ -178,12 +178,12 @@ private slots:
         QCOMPARE(partly.lateInterest, 4.5);
         QCOMPARE(partly.principalRepaid, 200.0);
         QCOMPARE(partly.interestRepaid, 100.0);
-        QCOMPARE(partly.recentTZDate, DateTime::parseIso(QStringLiteral("2024-05-12 09:30:00")));
-        QCOMPARE(partly.recentTZDesp, QStringLiteral("电话催款"));
+        QCOMPARE(partly.lastNoticeDate, DateTime::parseIso(QStringLiteral("2024-05-12 09:30:00")));
+        QCOMPARE(partly.lastNoticeText, QStringLiteral("电话催款"));
         QVERIFY(partly.mainId > 0);
 
         const LoanDueRow &untouched = rows.back();
-        QVERIFY(!untouched.recentTZDate);
+        QVERIFY(!untouched.lastNoticeDate);
         QCOMPARE(untouched.principalRepaid, 0.0);
     }
 

@@ -178,11 +178,11 @@ private slots:
         QCOMPARE(first.mainType, std::optional(0));
         QCOMPARE(first.linkName, QStringLiteral("李经理"));
         QCOMPARE(first.tel, QStringLiteral("0571-7654321"));
-        QCOMPARE(first.mobil, QStringLiteral("13900000002"));
+        QCOMPARE(first.mobile, QStringLiteral("13900000002"));
         QCOMPARE(first.address, QStringLiteral("延安路"));
         QCOMPARE(first.dueDate, std::optional(DateTime(day(2024, 6, 20))));
         QCOMPARE(first.amountDue, std::optional(100.0));
-        QCOMPARE(first.total, 10000.0);
+        QCOMPARE(first.amount, 10000.0);
 
         const FinancingListRow &settled = rows[1];
         QCOMPARE(settled.billId, QStringLiteral("R202404010001"));

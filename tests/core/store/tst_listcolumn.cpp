@@ -96,8 +96,8 @@ private slots:
                           .principalRepaid = 200,
                           .interestRepaid = 100,
                           .lateInterest = 4.5,
-                          .recentTZDate = "2024-05-12 09:30:00",
-                          .recentTZDesp = "电话催款\r\n答应月底还"});
+                          .lastNoticeDate = "2024-05-12 09:30:00",
+                          .lastNoticeText = "电话催款\r\n答应月底还"});
         book.add(
             LoanLine{.loan = loan, .instalment = 2, .dueDate = "2024-06-10", .principalDue = 2000});
         const qint64 bank = book.add(Provider{.name = "建行", .mainType = 0});

@@ -245,14 +245,14 @@ private slots:
         QCOMPARE(partly->clientName, QStringLiteral("张三"));
         QCOMPARE(partly->linkName, QStringLiteral("张太太"));
         QCOMPARE(partly->tel, QStringLiteral("0571-1234567"));
-        QCOMPARE(partly->mobil, QStringLiteral("13800000001"));
+        QCOMPARE(partly->mobile, QStringLiteral("13800000001"));
         QCOMPARE(partly->address, QStringLiteral("杭州市"));
         QCOMPARE(partly->clerk, QStringLiteral("O'Neil"));
         QCOMPARE(partly->dueDate, std::optional(DateTime(day(2024, 6, 20))));
         QCOMPARE(partly->amountDue, std::optional(1100.0 - 300.0));
         QCOMPARE(partly->lateInterestRepaid, std::optional(0));
-        QCOMPARE(partly->ycghlxTotal, std::optional(20.0));
-        QCOMPARE(partly->dhTotal, 2200.0);
+        QCOMPARE(partly->lateInterestTotal, std::optional(20.0));
+        QCOMPARE(partly->stillOwed, 2200.0);
         QCOMPARE(partly->enteredAt, DateTime::parseIso(QStringLiteral("2024-01-01 09:00:00")));
 
         const LoanListRow *sameDay = rowOf(rows, QStringLiteral("D202403150001"));
@@ -265,12 +265,12 @@ private slots:
         QVERIFY(!repaid->dueDate);
         QVERIFY(!repaid->amountDue);
         QVERIFY(!repaid->lateInterestRepaid);
-        QCOMPARE(repaid->ycghlxTotal, std::optional(0.0));
+        QCOMPARE(repaid->lateInterestTotal, std::optional(0.0));
         QCOMPARE(repaid->finishState, 1);
 
         const LoanListRow *noLines = rowOf(rows, QStringLiteral("D202406010001"));
         QVERIFY(noLines);
-        QVERIFY(!noLines->ycghlxTotal);
+        QVERIFY(!noLines->lateInterestTotal);
         QVERIFY(!noLines->dueDate);
         QCOMPARE(noLines->givenUp, 0);
 

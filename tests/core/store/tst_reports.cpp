@@ -27,9 +27,9 @@ QStringList reportText(const std::vector<ReportRow> &rows)
 {
     QStringList lines;
     for (const ReportRow &r : rows)
-        lines.append(QStringList{r.name, cell(r.bjTotal), cell(r.dqBJ), cell(r.dqGHBJ),
-                                 cell(r.dqDGHBJ), cell(r.principalBefore), cell(r.lxTotal), cell(r.dqLX),
-                                 cell(r.dqGHLX), cell(r.dqDGHLX), cell(r.lxLift)}
+        lines.append(QStringList{r.name, cell(r.principalTotal), cell(r.principalFallenDue), cell(r.principalCollected),
+                                 cell(r.principalUncollected), cell(r.principalBalance), cell(r.interestTotal), cell(r.interestFallenDue),
+                                 cell(r.interestCollected), cell(r.interestUncollected), cell(r.interestBalance)}
                          .join(u'|'));
     return lines;
 }

@@ -84,7 +84,7 @@ private slots:
         QVERIFY(startup.database());
         QCOMPARE(prompter.texts(), QStringList());
         QCOMPARE(startup.values().programPath, programPath() + u'/');
-        QCOMPARE(startup.values().softNameText, kDefaultName);
+        QCOMPARE(startup.values().displayName, kDefaultName);
         QCOMPARE(startup.values().hintDays, 10);
         QVERIFY(ParameterStore(*startup.database()).load().has_value());
 
@@ -108,7 +108,7 @@ private slots:
         Startup startup(programPath(), prompter);
         QCOMPARE(startup.run(), Startup::Outcome::Run);
 
-        QCOMPARE(startup.values().softNameText, QStringLiteral("城东借贷台账"));
+        QCOMPARE(startup.values().displayName, QStringLiteral("城东借贷台账"));
         QCOMPARE(startup.values().hintDays, 7);
         QCOMPARE(startup.values().overdueCalcOn, 1);
         RecordingDesktopOpener desktop;
@@ -123,14 +123,14 @@ private slots:
 
     void noStoredPasswordMeansNoPrompt_data()
     {
-        QTest::addColumn<QString>("logPass");
+        QTest::addColumn<QString>("loginPasswordHash");
         QTest::newRow("empty") << QString();
         QTest::newRow("sentinel 907") << QStringLiteral("907");
     }
     void noStoredPasswordMeansNoPrompt()
     {
-        QFETCH(QString, logPass);
-        makeDatabase([&](Database &db) { setLogPass(db, logPass); });
+        QFETCH(QString, loginPasswordHash);
+        makeDatabase([&](Database &db) { setLogPass(db, loginPasswordHash); });
         ScriptedPrompter prompter;
         Startup startup(programPath(), prompter);
         QCOMPARE(startup.run(), Startup::Outcome::Run);
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(prompter.shown().first().kind, ScriptedPrompter::Kind::Warning);
         QVERIFY(!startup.database());
         const RunTimeValues defaults;
-        QCOMPARE(startup.values().softNameText, defaults.softNameText);
+        QCOMPARE(startup.values().displayName, defaults.displayName);
         QCOMPARE(startup.values().hintDays, defaults.hintDays);
         QCOMPARE(startup.values().overdueCalcOn, defaults.overdueCalcOn);
         QVERIFY(!startup.values().loginRequired());
@@ -242,7 +242,7 @@ private slots:
 
     void adminGate_data()
     {
-        QTest::addColumn<QString>("logPass");
+        QTest::addColumn<QString>("loginPasswordHash");
         QTest::addColumn<QString>("entered"); // null: no prompt may come
         QTest::addColumn<bool>("allowed");
         QTest::addColumn<QStringList>("texts");
@@ -258,11 +258,11 @@ private slots:
     }
     void adminGate()
     {
-        QFETCH(QString, logPass);
+        QFETCH(QString, loginPasswordHash);
         QFETCH(QString, entered);
         QFETCH(bool, allowed);
         QFETCH(QStringList, texts);
-        makeDatabase([&](Database &db) { setLogPass(db, logPass); });
+        makeDatabase([&](Database &db) { setLogPass(db, loginPasswordHash); });
         ScriptedPrompter login;
         if (!entered.isNull())
             login.answerText(QStringLiteral("abc"));

@@ -51,10 +51,10 @@ class TestAboutWindow : public QObject
         logo.write(bytes);
     }
 
-    Database makeDatabase(const QString &clientVer)
+    Database makeDatabase(const QString &release)
     {
         Database db = DataFolder(m_program->path()).openOrCreate(QStringLiteral("test-key"));
-        ParameterStore(db).setClientVersion(clientVer);
+        ParameterStore(db).setClientVersion(release);
         return db;
     }
 
@@ -80,7 +80,7 @@ private slots:
         writeSetting(QStringLiteral("about/notice"), QStringLiteral("示例软件工作室 出品"));
         writeSetting(QStringLiteral("about/telephone"), QStringLiteral("联系电话：0571-12345678"));
         writeSetting(QStringLiteral("about/website"), QStringLiteral("https://lend.example.org/"));
-        m_values.softNameText = QStringLiteral("某某借贷管理");
+        m_values.displayName = QStringLiteral("某某借贷管理");
         Database db = makeDatabase(QStringLiteral("2026121201"));
         RecordingDesktopOpener opener;
 
