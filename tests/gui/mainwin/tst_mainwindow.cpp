@@ -147,6 +147,7 @@ private slots:
         page->runQuery();
         QVERIFY(page->grid()->isQueried());
         QCOMPARE(page->grid()->model().rowCount(), 0);
+        QCOMPARE(prompter.texts(), QStringList()); // and without an error message
         page->findChildren<QLineEdit *>().at(1)->setText(QStringLiteral("zs"));
         page->runQuery();
         QCOMPARE(page->grid()->model().rowCount(), 2); // the pinyin code, either case
