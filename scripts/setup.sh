@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs (idempotent, no prompts) and builds into build/.
+# Installs what the build needs (idempotent, no prompts) and builds into build/; arguments
+# go to CMake's configure step (scripts/test.sh passes -DLEND_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,7 @@ packages=(
   libssl-dev sqlcipher libsodium-dev libzip-dev libxlsxwriter-dev libjpeg-dev zlib1g-dev
   libbenchmark-dev
   xvfb xauth fonts-noto-cjk imagemagick poppler-utils python3 python3-openpyxl
+  clang-format clang-tidy
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -25,5 +27,5 @@ fi
 
 # Work trees in different folders share cached objects.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build build --parallel "$(nproc)"

@@ -43,6 +43,7 @@ double loanRate(DemoRandom &random, RateType rateType)
     case RateType::Quarter: return rounded(random.real(2.4, 7.5), 2);
     case RateType::Year: return rounded(random.real(9.6, 24.0), 1);
     case RateType::TenDays: return rounded(random.real(0.3, 0.9), 2);
+    case RateType::FifteenDays:
     default: return rounded(random.real(0.4, 1.4), 2);
     }
 }
@@ -53,6 +54,9 @@ double financingRate(DemoRandom &random, RateType rateType)
     case RateType::Day: return rounded(random.real(0.02, 0.05), 3);
     case RateType::Month: return rounded(random.real(0.6, 1.5), 2);
     case RateType::Quarter: return rounded(random.real(1.8, 4.5), 2);
+    case RateType::Year:
+    case RateType::TenDays:
+    case RateType::FifteenDays:
     default: return rounded(random.real(6.0, 18.0), 1);
     }
 }
@@ -74,6 +78,8 @@ RateType loanPlanPeriod(DemoRandom &random, RateType rateType)
     case RateType::Year: return std::vector<RateType>{RateType::Month, RateType::Quarter, RateType::Year}[size_t(random.weighted({50, 30, 20}))];
     case RateType::TenDays: return random.chance(0.6) ? RateType::TenDays : RateType::Month;
     case RateType::FifteenDays: return random.chance(0.6) ? RateType::FifteenDays : RateType::Month;
+    case RateType::Day:
+    case RateType::Month:
     default:
         return std::vector<RateType>{RateType::Month, RateType::Quarter, RateType::FifteenDays, RateType::TenDays, RateType::Day}
             [size_t(random.weighted({80, 8, 6, 4, 2}))];
@@ -88,6 +94,7 @@ int instalmentCount(DemoRandom &random, RateType period)
     case RateType::Quarter: return random.between(2, 12);
     case RateType::Year: return random.between(1, 5);
     case RateType::TenDays: return random.between(6, 36);
+    case RateType::FifteenDays:
     default: return random.between(4, 24);
     }
 }
@@ -99,6 +106,9 @@ int lumpSumDays(DemoRandom &random, RateType rateType)
     case RateType::Month: return random.pick(std::vector<int>{30, 60, 90, 120, 180, 270, 365});
     case RateType::Quarter: return random.pick(std::vector<int>{91, 182, 273, 365});
     case RateType::Year: return random.pick(std::vector<int>{365, 730});
+    case RateType::Day:
+    case RateType::TenDays:
+    case RateType::FifteenDays:
     default: return random.pick(std::vector<int>{15, 30, 45, 60, 90, 180});
     }
 }

@@ -42,9 +42,10 @@ public:
             return a.msecs < b.msecs ? -1 : (b.msecs < a.msecs ? 1 : 0);
         case Text:
             return m_texts[static_cast<size_t>(a.text)].compare(m_texts[static_cast<size_t>(b.text)]);
-        default:
-            return 0;
+        case Null:
+            break;
         }
+        return 0;
     }
 
 private:

@@ -252,6 +252,7 @@ private slots:
         page->runQuery();
         QVERIFY(page->grid()->isQueried());
         QCOMPARE(page->grid()->model().rowCount(), 0);
+        QCOMPARE(run.prompter.texts(), QStringList()); // and without an error message
         customer->setText(QStringLiteral("zs"));
         page->runQuery();
         QCOMPARE(page->grid()->model().rowCount(), 2); // the pinyin code, either case
