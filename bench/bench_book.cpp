@@ -70,7 +70,8 @@ long peakKib()
 }
 
 // Registers one operation, run `runs` times once each; the summary takes the median.
-void add(const std::string &name, const std::string &floor, int runs, std::function<void(benchmark::State &)> body)
+void add(const std::string &name, const std::string &floor, int runs,
+         std::function<void(benchmark::State &)> body)
 {
     g_operations.push_back({name, floor});
     benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State &state) { body(state); })
@@ -127,7 +128,8 @@ void registerLists()
     });
     add("FinancingList", kLineScan, 5, [](benchmark::State &state) {
         for (auto _ : state)
-            countRows(state, FinancingListQuery(*g_book.db, *g_book.clock).run(FinancingListFilter{}));
+            countRows(state,
+                      FinancingListQuery(*g_book.db, *g_book.clock).run(FinancingListFilter{}));
     });
 }
 
@@ -145,8 +147,8 @@ void registerDueLists()
     });
     add("CalendarMonth", kLineScan, 5, [](benchmark::State &state) {
         for (auto _ : state) {
-            const CalendarMonth month =
-                CollectionCalendarQuery(*g_book.db, *g_book.clock).run(g_book.today.year(), g_book.today.month());
+            const CalendarMonth month = CollectionCalendarQuery(*g_book.db, *g_book.clock)
+                                            .run(g_book.today.year(), g_book.today.month());
             state.counters["rows"] = static_cast<double>(month.dueSummaryList.size());
         }
     });
@@ -178,7 +180,8 @@ void registerDailyRun()
             // The day after the last run, so that the run is due and every overdue line is
             // charged anew.
             const std::optional<Parameters> parameters = ParameterStore(*g_book.db).load();
-            const Date last = parameters->lastOverdueRun ? parameters->lastOverdueRun->date() : g_book.today;
+            const Date last =
+                parameters->lastOverdueRun ? parameters->lastOverdueRun->date() : g_book.today;
             const FixedClock clock(DateTime(std::max(last.addDays(1), g_book.today), 9 * 3600));
             state.ResumeTiming();
             state.counters["rows"] = OverdueInterestRun(*g_book.db, clock).run().lines;
@@ -192,7 +195,8 @@ void registerBackup()
         const QString target = g_book.work->filePath(QStringLiteral("book.JDBK"));
         for (auto _ : state) {
             const ServiceOutcome outcome =
-                BackupService(*g_book.folder, *g_book.db, AppSettings::databaseKey()).create(target);
+                BackupService(*g_book.folder, *g_book.db, AppSettings::databaseKey())
+                    .create(target);
             if (!outcome.ok)
                 state.SkipWithError(outcome.reason.toStdString().c_str());
             state.PauseTiming();
@@ -243,16 +247,18 @@ public:
 
     void printSummary() const
     {
-        std::printf("\n%-26s %12s %12s  %-20s %8s  %12s\n", "operation", "median ms", "cpu ms", "floor", "ratio",
-                    "peak MiB");
+        std::printf("\n%-26s %12s %12s  %-20s %8s  %12s\n", "operation", "median ms", "cpu ms",
+                    "floor", "ratio", "peak MiB");
         for (const Operation &op : g_operations) {
             const auto result = m_results.find(op.name);
             if (result == m_results.end())
                 continue;
             const auto floor = m_results.find(op.floor);
-            const double ratio = floor == m_results.end() ? 1.0 : result->second.medianMs / floor->second.medianMs;
-            std::printf("%-26s %12.1f %12.1f  %-20s %8.2f  %12.1f\n", op.name.c_str(), result->second.medianMs,
-                        result->second.cpuMs, op.floor.empty() ? "(floor)" : op.floor.c_str(), ratio,
+            const double ratio =
+                floor == m_results.end() ? 1.0 : result->second.medianMs / floor->second.medianMs;
+            std::printf("%-26s %12.1f %12.1f  %-20s %8.2f  %12.1f\n", op.name.c_str(),
+                        result->second.medianMs, result->second.cpuMs,
+                        op.floor.empty() ? "(floor)" : op.floor.c_str(), ratio,
                         result->second.peakKib / 1024.0);
         }
         std::printf("peak memory of the process: %.1f MiB\n", peakKib() / 1024.0);
@@ -266,7 +272,8 @@ private:
 void openWorkingCopy(const QString &bookFolder)
 {
     const DataFolder source(bookFolder);
-    g_book.work = std::make_unique<QTemporaryDir>(QDir(bookFolder).absoluteFilePath(QStringLiteral("../work-XXXXXX")));
+    g_book.work = std::make_unique<QTemporaryDir>(
+        QDir(bookFolder).absoluteFilePath(QStringLiteral("../work-XXXXXX")));
     if (!g_book.work->isValid())
         throw std::runtime_error("cannot create a working folder beside the book");
     g_book.folder = std::make_unique<DataFolder>(g_book.work->path());
@@ -305,7 +312,8 @@ int main(int argc, char **argv)
 {
     QString book;
     if (!readOwnOptions(argc, argv, book)) {
-        std::fprintf(stderr, "usage: bench_book --book DIR --today YYYY-MM-DD [benchmark options]\n");
+        std::fprintf(stderr,
+                     "usage: bench_book --book DIR --today YYYY-MM-DD [benchmark options]\n");
         return 2;
     }
     benchmark::Initialize(&argc, argv);

@@ -25,11 +25,17 @@ QList<GridColumn> columns()
             {.field = "BillID", .title = "贷款单号", .footer = GridFooter::staticText("合计")},
             {.field = "ClientName", .title = "顾客名称", .footer = GridFooter::count("0笔")},
             {.field = "YDDate", .title = "约定归还日期", .displayFormat = "yyyy-MM-dd"},
-            {.field = "PayBJ", .title = "本期应还|本金", .displayFormat = "0.00",
+            {.field = "PayBJ",
+             .title = "本期应还|本金",
+             .displayFormat = "0.00",
              .footer = GridFooter::sum("0.00")},
-            {.field = "PayLX", .title = "本期应还|利息", .displayFormat = "0.00",
+            {.field = "PayLX",
+             .title = "本期应还|利息",
+             .displayFormat = "0.00",
              .footer = GridFooter::sum("0.00")},
-            {.field = "GHStu", .title = "归还状态", .keyList = {"0", "1", "2"},
+            {.field = "GHStu",
+             .title = "归还状态",
+             .keyList = {"0", "1", "2"},
              .pickList = {"未还", "已还", "部分还"}}};
 }
 

@@ -30,8 +30,10 @@ void perMicrosecond(benchmark::State &state, const char *name, double items, dou
 
 void BM_EqualPrincipalWith36Lines(benchmark::State &state)
 {
-    PlanTerms terms{kStart, kStart.addDays(36 * 30), 360000, RateType::Month, 1.5, state.range(0) == 1};
-    std::optional<ScheduleParams> params = loanPlanParams(LoanPlan::EqualPrincipal, terms, Schedule());
+    PlanTerms terms{kStart, kStart.addDays(36 * 30), 360000, RateType::Month,
+                    1.5,    state.range(0) == 1};
+    std::optional<ScheduleParams> params =
+        loanPlanParams(LoanPlan::EqualPrincipal, terms, Schedule());
     params->count = 36;
     double lines = 0;
     const double began = cpuMicroseconds();
@@ -55,7 +57,8 @@ void BM_GetLX(benchmark::State &state)
     for (auto _ : state) {
         const int rateType = step % 6;
         const int days = 1 + step % 400;
-        sum += loanInterest(rateTypeFromCode(rateType), 80000 + step % 1000, kStart, kStart.addDays(days), 1.2, tier);
+        sum += loanInterest(rateTypeFromCode(rateType), 80000 + step % 1000, kStart,
+                            kStart.addDays(days), 1.2, tier);
         ++step;
         calls += 1;
     }

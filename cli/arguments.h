@@ -54,7 +54,7 @@ public:
 
     // Readers of an option that must be present.
     QString text(const QString &name) const;
-    double number(const QString &name) const;     // a finite decimal number
+    double number(const QString &name) const; // a finite decimal number
     // An amount or rate as the editors' masked boxes take it: a finite number, not negative.
     double nonNegativeNumber(const QString &name) const;
     Date date(const QString &name) const;         // "YYYY-MM-DD"

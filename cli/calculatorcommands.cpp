@@ -28,10 +28,11 @@ Rows scheduleRows(const Schedule &schedule, bool financing)
     for (qsizetype c = 0; c < keys.size(); ++c)
         rows.columns.append({keys.at(c), titles.at(c)});
     for (const AgreementLine &line : schedule.lines()) {
-        rows.rows.append({Cell::integer(line.instalment, QStringLiteral("第%1期").arg(line.instalment)),
-                          Cell::text(line.dueDate.toIso()), Cell::amount(line.principalBefore),
-                          Cell::amount(line.principalDue), Cell::amount(line.interestDue),
-                          Cell::amount(line.amountDue)});
+        rows.rows.append(
+            {Cell::integer(line.instalment, QStringLiteral("第%1期").arg(line.instalment)),
+             Cell::text(line.dueDate.toIso()), Cell::amount(line.principalBefore),
+             Cell::amount(line.principalDue), Cell::amount(line.interestDue),
+             Cell::amount(line.amountDue)});
     }
     return rows;
 }

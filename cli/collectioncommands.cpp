@@ -41,13 +41,13 @@ int runOverdueRun(const Arguments &args, const Context &context)
         break;
     case OverdueInterestRun::Readiness::AlreadyRunToday:
         state = QStringLiteral("already-run-today");
-        sentence = QStringLiteral("今天已计算过逾期利息（%1），没有再计算")
-                       .arg(lastRunText(lastRun));
+        sentence =
+            QStringLiteral("今天已计算过逾期利息（%1），没有再计算").arg(lastRunText(lastRun));
         break;
     case OverdueInterestRun::Readiness::Due:
         state = QStringLiteral("done");
-        sentence = QStringLiteral("已按日利息生成逾期利息：%1 条贷款记录逾期未归还")
-                       .arg(outcome.lines);
+        sentence =
+            QStringLiteral("已按日利息生成逾期利息：%1 条贷款记录逾期未归还").arg(outcome.lines);
         break;
     }
     writeOutcome(context.out(), format, sentence,
@@ -149,9 +149,9 @@ int runDelete(const Arguments &args, const Context &context)
         return ExitFailure;
     }
     if (result == RecordDeletion::Result::Refused)
-        return refuse(context, format, QStringLiteral("refused"), RecordDeletion::refusalText(kind));
-    writeOutcome(context.out(), format,
-                 QStringLiteral("已删除%1单 %2 及其约定").arg(what, billId),
+        return refuse(context, format, QStringLiteral("refused"),
+                      RecordDeletion::refusalText(kind));
+    writeOutcome(context.out(), format, QStringLiteral("已删除%1单 %2 及其约定").arg(what, billId),
                  {{QStringLiteral("deleted"), ListCell::text(billId)}});
     return ExitSuccess;
 }
@@ -177,9 +177,9 @@ QList<Command> collectionCommands()
     remind.name = QStringLiteral("remind");
     remind.synopsis = QStringLiteral("[--format table|csv|json]");
     remind.summary = QStringLiteral("当日事务提醒：需立即处理和今日需跟踪的约定笔数");
-    remind.details = QStringLiteral(
-        "需立即处理：未全还、约定日期在今天 + 提醒天数之前（含已逾期）的约定；\n"
-        "今日需跟踪：今天到期、分文未还的约定（只在有需立即处理的约定时才计）。");
+    remind.details =
+        QStringLiteral("需立即处理：未全还、约定日期在今天 + 提醒天数之前（含已逾期）的约定；\n"
+                       "今日需跟踪：今天到期、分文未还的约定（只在有需立即处理的约定时才计）。");
     remind.options = {format};
     remind.run = runRemind;
 

@@ -34,7 +34,8 @@ DemoSize sizeOf(const Arguments &args)
     DemoSize size;
     for (const SizeOption &option : kSizeOptions) {
         const QString name = QString::fromLatin1(option.name);
-        size.*option.field = args.isSet(name) ? args.integer(name, 0, kMaxRecords) : option.fallback;
+        size.*option.field =
+            args.isSet(name) ? args.integer(name, 0, kMaxRecords) : option.fallback;
     }
     return size;
 }
@@ -55,7 +56,8 @@ DemoBook::Progress progressTo(QTextStream &err)
 Rows censusRows(const BookCensus &c)
 {
     Rows rows;
-    rows.columns = {{QStringLiteral("item"), QStringLiteral("项目")}, {QStringLiteral("value"), QStringLiteral("数值")}};
+    rows.columns = {{QStringLiteral("item"), QStringLiteral("项目")},
+                    {QStringLiteral("value"), QStringLiteral("数值")}};
     const auto count = [&rows](const char *item, qint64 value) {
         rows.rows.append({Cell::text(QString::fromUtf8(item)), Cell::integer(value)});
     };
@@ -91,12 +93,14 @@ int runDemo(const Arguments &args, const Context &context)
     const DemoSize size = sizeOf(args);
     if (const auto refused = DemoBook::sizeRefusal(size))
         throw UsageError(*refused);
-    const quint64 seed = args.isSet(QStringLiteral("seed"))
-                             ? quint64(args.integer(QStringLiteral("seed"), 0, std::numeric_limits<int>::max()))
-                             : 1;
+    const quint64 seed =
+        args.isSet(QStringLiteral("seed"))
+            ? quint64(args.integer(QStringLiteral("seed"), 0, std::numeric_limits<int>::max()))
+            : 1;
     const DataFolder folder(context.programFolder());
     if (!folder.databaseExists()) {
-        context.err() << QStringLiteral("lendctl: 找不到数据库：%1（先运行 lendctl init）").arg(folder.databaseFile())
+        context.err() << QStringLiteral("lendctl: 找不到数据库：%1（先运行 lendctl init）")
+                             .arg(folder.databaseFile())
                       << '\n';
         return ExitFailure;
     }
@@ -117,15 +121,18 @@ QList<Command> demoCommands()
 {
     Command demo;
     demo.name = QStringLiteral("demo");
-    demo.synopsis = QStringLiteral("[--customers N] [--loans N] [--providers N] [--financing N] [--seed S]");
+    demo.synopsis =
+        QStringLiteral("[--customers N] [--loans N] [--providers N] [--financing N] [--seed S]");
     demo.summary = QStringLiteral("在空的数据库中写入一套演示账本（客户、资金方、贷款、融资）");
     demo.details = QStringLiteral(
         "贷款分布在 --now 之前的五年内，七种还款方式、六种利率类别都有；有按期归还、逾期、部分还、\n"
         "提前还贷、已放弃和已还清的贷款。同一 --seed 与 --now 得到同一套账本。\n"
         "数据库须已存在（lendctl init）且没有客户、资金方、贷款和融资记录，否则退出状态为 1。");
     for (const SizeOption &option : kSizeOptions)
-        demo.options.append({QString::fromLatin1(option.name), QStringLiteral("N"), QString::fromUtf8(option.help)});
-    demo.options.append({QStringLiteral("seed"), QStringLiteral("S"), QStringLiteral("随机种子，默认 1")});
+        demo.options.append({QString::fromLatin1(option.name), QStringLiteral("N"),
+                             QString::fromUtf8(option.help)});
+    demo.options.append(
+        {QStringLiteral("seed"), QStringLiteral("S"), QStringLiteral("随机种子，默认 1")});
     demo.run = runDemo;
     return {demo};
 }

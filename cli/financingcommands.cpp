@@ -20,7 +20,8 @@ QList<Field> finishFacts(const FinancingHeader &header)
 {
     return {{QStringLiteral("finished"), QStringLiteral("支付状态"),
              Cell::flag(header.finishState == FinishState::Finished,
-                        header.finishState == FinishState::Finished ? QStringLiteral("已付") : QStringLiteral("未付"))}};
+                        header.finishState == FinishState::Finished ? QStringLiteral("已付")
+                                                                    : QStringLiteral("未付"))}};
 }
 
 int runNew(const Arguments &args, const Context &context)
@@ -102,7 +103,8 @@ int runPay(const Arguments &args, const Context &context)
     if (!editor.confirmOrSave())
         return refuse(context, format, session.prompts().messages(), finishedRecordMessage(billId));
     writeLine(context.out(), format, QStringLiteral("已支付确认"), billId,
-              financingLineFields(editor.schedule().at(target)), finishFacts(editor.record().header));
+              financingLineFields(editor.schedule().at(target)),
+              finishFacts(editor.record().header));
     return ExitSuccess;
 }
 
@@ -120,8 +122,9 @@ int runEarly(const Arguments &args, const Context &context)
     FinancingEditor editor(store, session.files(), session.clock(), session.prompts());
     if (!editor.open(*id, EditorMode::Confirm))
         return refuse(context, format, session.prompts().messages());
-    const bool saved = editor.payEarly(
-        [&amountText](const QString &, const QString &) { return std::optional<QString>(amountText); });
+    const bool saved = editor.payEarly([&amountText](const QString &, const QString &) {
+        return std::optional<QString>(amountText);
+    });
     if (!saved)
         return refuse(context, format, session.prompts().messages(), finishedRecordMessage(billId));
     writeLine(context.out(), format, QStringLiteral("已提前支付"), billId,
@@ -137,16 +140,19 @@ QList<Command> financingCommands()
 
     Command create;
     create.name = QStringLiteral("financing new");
-    create.synopsis = QStringLiteral("--provider NAME --amount A --start DATE --end DATE --rate-type T "
-                                     "--rate R --plan PLAN [--period T] [--count N] [--clerk X] "
-                                     "[--format table|json]");
-    create.summary = QStringLiteral("新增融资：按付息方式生成付息约定并保存，单号按 --now 的日期编排");
+    create.synopsis =
+        QStringLiteral("--provider NAME --amount A --start DATE --end DATE --rate-type T "
+                       "--rate R --plan PLAN [--period T] [--count N] [--clerk X] "
+                       "[--format table|json]");
+    create.summary =
+        QStringLiteral("新增融资：按付息方式生成付息约定并保存，单号按 --now 的日期编排");
     create.details =
         planDetails(plans) +
-        QStringLiteral("\n未给出 --period、--count 时取参数设置窗口的默认值：按月、12期。"
-                       "\n被拒绝时（找不到拆借人、付息方式不适用、无法保存）打印原因，退出状态为 1。");
-    create.options = QList<OptionDef>{
-        {QStringLiteral("provider"), QStringLiteral("NAME"), QStringLiteral("拆借人名称（须已存在）")}};
+        QStringLiteral(
+            "\n未给出 --period、--count 时取参数设置窗口的默认值：按月、12期。"
+            "\n被拒绝时（找不到拆借人、付息方式不适用、无法保存）打印原因，退出状态为 1。");
+    create.options = QList<OptionDef>{{QStringLiteral("provider"), QStringLiteral("NAME"),
+                                       QStringLiteral("拆借人名称（须已存在）")}};
     create.options << termOptions(QStringLiteral("融资金额"), QStringLiteral("融资日期"))
                    << QList<OptionDef>{planOption().withHelp(QStringLiteral("付息方式")),
                                        periodOption().withHelp(QStringLiteral("付息周期")),
@@ -177,8 +183,9 @@ QList<Command> financingCommands()
     early.summary = QStringLiteral("提前支付：删除未确认的约定，按 --now 计息并记录一条已付约定");
     early.details = QStringLiteral(
         "金额至少为当前未结算利息；付清本金时融资变为已付。\n被拒绝时打印原因，退出状态为 1。");
-    early.options = {{QStringLiteral("amount"), QStringLiteral("X"), QStringLiteral("提前支付金额（元）")},
-                     formatOption()};
+    early.options = {
+        {QStringLiteral("amount"), QStringLiteral("X"), QStringLiteral("提前支付金额（元）")},
+        formatOption()};
     early.maxPositionals = 1;
     early.run = runEarly;
 

@@ -31,17 +31,16 @@ Cell codeCell(int code, const QStringList &captions)
 }
 
 template <typename Enum>
-    requires std::is_enum_v<Enum>
-Cell codeCell(Enum code, const QStringList &captions)
+requires std::is_enum_v<Enum> Cell codeCell(Enum code, const QStringList &captions)
 {
     return codeCell(static_cast<int>(code), captions);
 }
 
 QList<Field> commonLineFields(const AgreementLine &line, bool loan)
 {
-    const QStringList states = loan ? QStringList{QStringLiteral("未还"), QStringLiteral("已还"),
-                                                  QStringLiteral("部分还")}
-                                    : QStringList{QStringLiteral("未还"), QStringLiteral("已还")};
+    const QStringList states =
+        loan ? QStringList{QStringLiteral("未还"), QStringLiteral("已还"), QStringLiteral("部分还")}
+             : QStringList{QStringLiteral("未还"), QStringLiteral("已还")};
     return {
         field("SortIdx", loan ? QStringLiteral("还贷期次") : QStringLiteral("付息批次"),
               Cell::integer(line.instalment, QStringLiteral("第%1期").arg(line.instalment))),
@@ -97,7 +96,7 @@ QList<Field> loanHeaderFields(const LoanHeader &h)
         field("LLRate", QStringLiteral("利率（%）"), Cell::decimal(h.rate, 5)),
         field("FDJX", QStringLiteral("分档计息"),
               codeCell(h.tieredInterest, {QStringLiteral("不采用-按剩余本金计息"),
-                                QStringLiteral("采用-如10-20W按20W计息")})),
+                                          QStringLiteral("采用-如10-20W按20W计息")})),
         field("YWJB", QStringLiteral("业务经办"), Cell::text(h.clerk)),
         field("FinStu", QStringLiteral("归还状态"),
               codeCell(h.finishState, {QStringLiteral("待还"), QStringLiteral("已还")})),
@@ -128,7 +127,8 @@ QList<Field> loanLineFields(const AgreementLine &line)
     return commonLineFields(line, true)
            << field("YCGHLX", QStringLiteral("延期利息"), Cell::amount(line.lateInterest))
            << field("YCGHLXGHStu", QStringLiteral("延期利息归还状态"),
-                    codeCell(line.lateInterestRepaid, {QStringLiteral("未还"), QStringLiteral("已还")}));
+                    codeCell(line.lateInterestRepaid,
+                             {QStringLiteral("未还"), QStringLiteral("已还")}));
 }
 
 QList<Field> financingLineFields(const AgreementLine &line)

@@ -12,7 +12,8 @@ DataFolder existingFolder(const QString &programFolder)
 {
     DataFolder folder(programFolder);
     if (!folder.databaseExists())
-        throw StoreError(QStringLiteral("找不到数据库：%1（先运行 lendctl init）").arg(folder.databaseFile()));
+        throw StoreError(
+            QStringLiteral("找不到数据库：%1（先运行 lendctl init）").arg(folder.databaseFile()));
     return folder;
 }
 
@@ -24,8 +25,7 @@ QStringList formatChoices()
 } // namespace
 
 LedgerSession::LedgerSession(const Context &context)
-    : m_context(context),
-      m_folder(existingFolder(context.programFolder())),
+    : m_context(context), m_folder(existingFolder(context.programFolder())),
       m_db(m_folder.openExisting(AppSettings::databaseKey())),
       m_files(m_folder.dbFolder(), context.clock())
 {
@@ -51,7 +51,8 @@ QList<OptionDef> termOptions(const QString &amountTitle, const QString &startTit
 {
     return {
         {QStringLiteral("amount"), QStringLiteral("A"), amountTitle + QStringLiteral("（元）")},
-        {QStringLiteral("start"), QStringLiteral("DATE"), startTitle + QStringLiteral(" YYYY-MM-DD")},
+        {QStringLiteral("start"), QStringLiteral("DATE"),
+         startTitle + QStringLiteral(" YYYY-MM-DD")},
         {QStringLiteral("end"), QStringLiteral("DATE"), QStringLiteral("到期日期 YYYY-MM-DD")},
         rateTypeOption(),
         rateOption(),
@@ -72,17 +73,20 @@ QString finishedRecordMessage(const QString &billId)
 
 OptionDef formatOption()
 {
-    return {QStringLiteral("format"), QStringLiteral("FORMAT"), QStringLiteral("table（默认）或 json")};
+    return {QStringLiteral("format"), QStringLiteral("FORMAT"),
+            QStringLiteral("table（默认）或 json")};
 }
 
 Format formatOf(const Arguments &args)
 {
     if (!args.isSet(QStringLiteral("format")))
         return Format::Table;
-    return args.choice(QStringLiteral("format"), formatChoices()) == 0 ? Format::Table : Format::Json;
+    return args.choice(QStringLiteral("format"), formatChoices()) == 0 ? Format::Table
+                                                                       : Format::Json;
 }
 
-int refuse(const Context &context, Format format, const QStringList &messages, const QString &fallback)
+int refuse(const Context &context, Format format, const QStringList &messages,
+           const QString &fallback)
 {
     const QString text = messages.isEmpty() ? fallback : messages.join(u'\n');
     writeMessage(context.out(), format, QStringLiteral("refused"), text);

@@ -76,15 +76,18 @@ QString optionLines(const QList<OptionDef> &options)
 
 QString generalUsage(const QList<Command> &commands)
 {
-    QStringList lines{QStringLiteral("lendctl：借贷台账的命令行工具"), QString(),
+    QStringList lines{QStringLiteral("lendctl：借贷台账的命令行工具"),
+                      QString(),
                       QStringLiteral("用法：lendctl [全局选项] 命令 [参数]"),
                       QStringLiteral("      lendctl --version（程序、SQLite 与 SQLCipher 的版本）"),
-                      QString(), QStringLiteral("命令：")};
+                      QString(),
+                      QStringLiteral("命令：")};
     const int width = nameWidth(commands);
     for (const Command &command : commands)
         lines << QStringLiteral("  %1  %2").arg(command.name.leftJustified(width), command.summary);
     lines << QStringLiteral("  %1  %2")
-                 .arg(kHelp.leftJustified(width), QStringLiteral("本说明；help 命令 显示该命令的用法"))
+                 .arg(kHelp.leftJustified(width),
+                      QStringLiteral("本说明；help 命令 显示该命令的用法"))
           << QString() << QStringLiteral("全局选项：") << optionLines(globalOptions()) << QString()
           << QStringLiteral("退出状态：0 完成；1 被拒绝或文件、数据库出错；2 命令行有误");
     return lines.join(u'\n');
@@ -197,7 +200,8 @@ int dispatch(const QStringList &args, QTextStream &out, QTextStream &err,
     const bool helpAsked = std::any_of(args.cbegin(), args.cend(), isHelpSwitch);
 
     // A group's subcommand is the next command word: "lendctl loan show BILL".
-    const QList<Command> members = name.isEmpty() ? QList<Command>() : groupCommands(commands, name);
+    const QList<Command> members =
+        name.isEmpty() ? QList<Command>() : groupCommands(commands, name);
     if (!members.isEmpty()) {
         const qsizetype subIndex = commandIndex(rest, index);
         if (subIndex < 0) {

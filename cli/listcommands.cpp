@@ -59,7 +59,7 @@ void checkNeedsAttention(const Arguments &args)
 }
 
 QList<OptionDef> recordFilterOptions(const QString &partyOption, const QString &partyHelp,
-                                      const QString &statusHelp)
+                                     const QString &statusHelp)
 {
     return {
         {kBill, QStringLiteral("TEXT"), QStringLiteral("单号包含的文字")},
@@ -114,9 +114,9 @@ int runFinancings(const Arguments &args, const Context &context)
     if (args.isSet(kStatus))
         filter.status = FinancingStatusFilter(args.choice(kStatus, statusNames()));
     if (args.isSet(QStringLiteral("class")))
-        filter.providerClass = ProviderClassFilter(args.choice(
-            QStringLiteral("class"),
-            {QStringLiteral("outside"), QStringLiteral("own"), QStringLiteral("all")}));
+        filter.providerClass = ProviderClassFilter(
+            args.choice(QStringLiteral("class"),
+                        {QStringLiteral("outside"), QStringLiteral("own"), QStringLiteral("all")}));
 
     Database db = openLedgerDatabase(context);
     filter.hintDays = reminderLeadDays(db);
@@ -227,7 +227,8 @@ void writeCalendarForPeople(QTextStream &out, const CalendarMonth &month)
     for (const CalendarDay &day : month.days) {
         if (!day.hasDueLines())
             continue;
-        out << '\n' << day.date.toIso() << ' ' << weekdays.at(day.weekday)
+        out << '\n'
+            << day.date.toIso() << ' ' << weekdays.at(day.weekday)
             << (day.isToday ? QStringLiteral("（今天）") : QString()) << '\n';
         for (const QString &line : day.itemText.split(u'\r', Qt::SkipEmptyParts))
             out << QStringLiteral("  ") << line << '\n';
@@ -298,10 +299,10 @@ QList<Command> listCommands()
 
     Command loans;
     loans.name = QStringLiteral("loans");
-    loans.synopsis = QStringLiteral(
-        "[--bill TEXT] [--clerk TEXT] [--customer TEXT] [--entered-from DATE] "
-        "[--entered-to DATE] [--needs-attention] [--status open|settled|all] "
-        "[--include-given-up] [--format table|csv|json]");
+    loans.synopsis =
+        QStringLiteral("[--bill TEXT] [--clerk TEXT] [--customer TEXT] [--entered-from DATE] "
+                       "[--entered-to DATE] [--needs-attention] [--status open|settled|all] "
+                       "[--include-given-up] [--format table|csv|json]");
     loans.summary = QStringLiteral("贷款列表（借贷登记），新单号在前");
     loans.details = QStringLiteral(
         "文字条件按包含查找，撇号、%、_ 都按原样匹配；--customer 查顾客名称或拼音码。\n"
@@ -311,16 +312,16 @@ QList<Command> listCommands()
                                         QStringLiteral("顾客名称或拼音码包含的文字"),
                                         QStringLiteral("归还状态，默认 open"));
     loans.options << OptionDef{QStringLiteral("include-given-up"), QString(),
-                                QStringLiteral("含已放弃的贷款")}
+                               QStringLiteral("含已放弃的贷款")}
                   << format;
     loans.run = runLoans;
 
     Command financings;
     financings.name = QStringLiteral("financings");
-    financings.synopsis = QStringLiteral(
-        "[--bill TEXT] [--clerk TEXT] [--provider TEXT] [--entered-from DATE] "
-        "[--entered-to DATE] [--needs-attention] [--status open|settled|all] "
-        "[--class outside|own|all] [--format table|csv|json]");
+    financings.synopsis =
+        QStringLiteral("[--bill TEXT] [--clerk TEXT] [--provider TEXT] [--entered-from DATE] "
+                       "[--entered-to DATE] [--needs-attention] [--status open|settled|all] "
+                       "[--class outside|own|all] [--format table|csv|json]");
     financings.summary = QStringLiteral("融资列表（拆借登记），新单号在前");
     financings.details = QStringLiteral(
         "文字条件按包含查找，撇号、%、_ 都按原样匹配；--provider 查拆借人名称或拼音码。\n"
@@ -330,7 +331,7 @@ QList<Command> listCommands()
                                              QStringLiteral("拆借人名称或拼音码包含的文字"),
                                              QStringLiteral("完成状态，默认 open"));
     financings.options << OptionDef{QStringLiteral("class"), QStringLiteral("outside|own|all"),
-                                     QStringLiteral("拆借类别，默认 all")}
+                                    QStringLiteral("拆借类别，默认 all")}
                        << format;
     financings.run = runFinancings;
 
@@ -372,9 +373,9 @@ QList<Command> listCommands()
     report.synopsis =
         QStringLiteral("loan|financing|fund [--date DATE] [--name TEXT] [--format table|csv|json]");
     report.summary = QStringLiteral("贷款日报（loan）、拆借日报（financing）或资金日报（fund）");
-    report.details = QStringLiteral(
-        "--date 为到期基准时间，默认为 --now 的日期；约定日期不晚于它的算已到期。\n"
-        "没有相应数据的合计为空（json 中为 null）。");
+    report.details =
+        QStringLiteral("--date 为到期基准时间，默认为 --now 的日期；约定日期不晚于它的算已到期。\n"
+                       "没有相应数据的合计为空（json 中为 null）。");
     report.options = {
         {QStringLiteral("date"), QStringLiteral("DATE"), QStringLiteral("到期基准时间")},
         {QStringLiteral("name"), QStringLiteral("TEXT"),

@@ -60,7 +60,7 @@ private:
     Cell m_cell = Cell::amount(std::nullopt);
     QString m_shown; // replaces the value in the table when not empty
     bool m_rightAligned = false;
-    QString m_json; // replaces the JSON of the value when not empty
+    QString m_json;                 // replaces the JSON of the value when not empty
     std::optional<double> m_number; // what a footer sum adds
 };
 

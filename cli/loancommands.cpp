@@ -20,7 +20,8 @@ QList<Field> finishFacts(const LoanHeader &header)
 {
     return {{QStringLiteral("finished"), QStringLiteral("归还状态"),
              Cell::flag(header.finishState == FinishState::Finished,
-                        header.finishState == FinishState::Finished ? QStringLiteral("已还") : QStringLiteral("待还"))}};
+                        header.finishState == FinishState::Finished ? QStringLiteral("已还")
+                                                                    : QStringLiteral("待还"))}};
 }
 
 int runNew(const Arguments &args, const Context &context)
@@ -85,8 +86,8 @@ int runShow(const Arguments &args, const Context &context)
     const std::optional<LoanRecord> record = id ? store.load(*id) : std::nullopt;
     if (!record)
         return refuse(context, format, {}, unknownBillMessage(billId));
-    writeRecord(context.out(), format, loanHeaderFields(record->header), loanLineRows(record->schedule),
-                loanTotalFields(loanTotals(record->schedule)));
+    writeRecord(context.out(), format, loanHeaderFields(record->header),
+                loanLineRows(record->schedule), loanTotalFields(loanTotals(record->schedule)));
     return ExitSuccess;
 }
 
@@ -94,7 +95,8 @@ int runShow(const Arguments &args, const Context &context)
 // mode the amount selects, refused as the dialog refuses it.
 AskRepayment repaymentAnswer(std::optional<double> amount, Prompts &prompts)
 {
-    return [amount, &prompts](const AgreementLine &, double dueTotal) -> std::optional<RepaymentAnswer> {
+    return [amount, &prompts](const AgreementLine &,
+                              double dueTotal) -> std::optional<RepaymentAnswer> {
         if (!amount)
             return RepaymentAnswer{dueTotal, RepayInFull};
         const RepaymentAmountState state = repaymentAmountChanged(*amount, dueTotal);
@@ -114,8 +116,9 @@ int runRepay(const Arguments &args, const Context &context)
 {
     const QString billId = billOf(args);
     const std::optional<double> amount =
-        args.isSet(QStringLiteral("amount")) ? std::optional(args.nonNegativeNumber(QStringLiteral("amount")))
-                                             : std::nullopt;
+        args.isSet(QStringLiteral("amount"))
+            ? std::optional(args.nonNegativeNumber(QStringLiteral("amount")))
+            : std::nullopt;
     const Format format = formatOf(args);
     LedgerSession session(context);
     LoanStore store(session.db(), session.clock());
@@ -146,8 +149,8 @@ int runEarly(const Arguments &args, const Context &context)
     LoanEditor editor(store, session.files(), session.clock(), session.prompts());
     if (!editor.open(*id, EditorMode::Confirm))
         return refuse(context, format, session.prompts().messages());
-    const bool saved =
-        editor.repayEarly([amount](const QString &, double) { return std::optional<double>(amount); });
+    const bool saved = editor.repayEarly(
+        [amount](const QString &, double) { return std::optional<double>(amount); });
     if (!saved)
         return refuse(context, format, session.prompts().messages(), finishedRecordMessage(billId));
     writeLine(context.out(), format, QStringLiteral("已提前还贷"), billId,
@@ -168,19 +171,22 @@ QList<Command> loanCommands()
 
     Command create;
     create.name = QStringLiteral("loan new");
-    create.synopsis = QStringLiteral("--customer NAME --amount A --start DATE --end DATE --rate-type T "
-                                     "--rate R [--tiered] --plan PLAN [--period T] [--count N] "
-                                     "[--clerk X] [--format table|json]");
-    create.summary = QStringLiteral("新增贷款：按还款方式生成还贷约定并保存，单号按 --now 的日期编排");
+    create.synopsis =
+        QStringLiteral("--customer NAME --amount A --start DATE --end DATE --rate-type T "
+                       "--rate R [--tiered] --plan PLAN [--period T] [--count N] "
+                       "[--clerk X] [--format table|json]");
+    create.summary =
+        QStringLiteral("新增贷款：按还款方式生成还贷约定并保存，单号按 --now 的日期编排");
     create.details =
         planDetails(plans) +
-        QStringLiteral("\n未给出 --period、--count 时取参数设置窗口的默认值（见 lendctl help schedule）。"
-                       "\n被拒绝时（找不到客户、还款方式不适用、无法保存）打印原因，退出状态为 1。");
-    create.options = QList<OptionDef>{
-        {QStringLiteral("customer"), QStringLiteral("NAME"), QStringLiteral("客户名称（须已存在）")}};
+        QStringLiteral(
+            "\n未给出 --period、--count 时取参数设置窗口的默认值（见 lendctl help schedule）。"
+            "\n被拒绝时（找不到客户、还款方式不适用、无法保存）打印原因，退出状态为 1。");
+    create.options = QList<OptionDef>{{QStringLiteral("customer"), QStringLiteral("NAME"),
+                                       QStringLiteral("客户名称（须已存在）")}};
     create.options << termOptions(QStringLiteral("贷款金额"), QStringLiteral("放款日期"))
-                   << QList<OptionDef>{tieredOption(), planOption(), periodOption(), countOption(),
-                                       clerkOption(), formatOption()};
+                   << QList<OptionDef>{tieredOption(), planOption(),  periodOption(),
+                                       countOption(),  clerkOption(), formatOption()};
     create.run = runNew;
 
     Command show;
@@ -195,10 +201,10 @@ QList<Command> loanCommands()
     repay.name = QStringLiteral("loan repay");
     repay.synopsis = QStringLiteral("BILL [--amount X] [--format table|json]");
     repay.summary = QStringLiteral("回款确认：第一条部分归还或未还的约定");
-    repay.details = QStringLiteral(
-        "不给 --amount 时按应归还合计全部归还（归还本笔）；给出时金额决定归还模式："
-        "等于应归还合计为归还本笔，小于则部分归还。\n"
-        "金额大于应归还合计、为 0，或没有需要确认的约定时打印原因，退出状态为 1。");
+    repay.details =
+        QStringLiteral("不给 --amount 时按应归还合计全部归还（归还本笔）；给出时金额决定归还模式："
+                       "等于应归还合计为归还本笔，小于则部分归还。\n"
+                       "金额大于应归还合计、为 0，或没有需要确认的约定时打印原因，退出状态为 1。");
     repay.options = {billAmountOption(QStringLiteral("本次实际归还金额（元）")), formatOption()};
     repay.maxPositionals = 1;
     repay.run = runRepay;

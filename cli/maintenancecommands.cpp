@@ -37,10 +37,9 @@ int runBackup(const Arguments &args, const Context &context)
     Database db = openLedgerDatabase(context);
     const DataFolder folder = dataFolderOf(context);
     // The window proposes Bak/ and the day's date; the command line does the same.
-    const QString target =
-        args.positionals().isEmpty()
-            ? BackupService::proposedPath(folder, context.clock().today())
-            : QFileInfo(args.positionals().first()).absoluteFilePath();
+    const QString target = args.positionals().isEmpty()
+                               ? BackupService::proposedPath(folder, context.clock().today())
+                               : QFileInfo(args.positionals().first()).absoluteFilePath();
     // The window asks before it replaces a file; here the switch is the answer.
     if (QFileInfo::exists(target) && !args.isSet(QStringLiteral("overwrite"))) {
         writeMessage(context.out(), format, QStringLiteral("refused"),

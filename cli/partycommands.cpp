@@ -50,11 +50,11 @@ int runCustomerAdd(const Arguments &args, const Context &context)
     LedgerSession session(context);
     CustomerStore customers(session.db());
     const AddOutcome outcome = customers.add(input);
-    return writeAdded(context, format, outcome,
-                      {{QStringLiteral("Name"), QStringLiteral("客户名称"), Cell::text(input.name)},
-                       {QStringLiteral("Code"), QStringLiteral("客户简码"),
-                        Cell::text(outcome.code)}},
-                      QStringLiteral("已新增客户。"));
+    return writeAdded(
+        context, format, outcome,
+        {{QStringLiteral("Name"), QStringLiteral("客户名称"), Cell::text(input.name)},
+         {QStringLiteral("Code"), QStringLiteral("客户简码"), Cell::text(outcome.code)}},
+        QStringLiteral("已新增客户。"));
 }
 
 int runProviderAdd(const Arguments &args, const Context &context)
@@ -74,8 +74,7 @@ int runProviderAdd(const Arguments &args, const Context &context)
     return writeAdded(
         context, format, outcome,
         {{QStringLiteral("ClientName"), QStringLiteral("拆借人名称"), Cell::text(input.name)},
-         {QStringLiteral("ClientCode"), QStringLiteral("拆借人简码"),
-          Cell::text(outcome.code)},
+         {QStringLiteral("ClientCode"), QStringLiteral("拆借人简码"), Cell::text(outcome.code)},
          {QStringLiteral("MainType"), QStringLiteral("融资类别"),
           Cell::integer(source, fundSourceCaption(input.source))}},
         QStringLiteral("已新增拆借人。"));
@@ -104,8 +103,9 @@ QList<Command> partyCommands()
 
     Command provider;
     provider.name = QStringLiteral("provider add");
-    provider.synopsis = QStringLiteral("--name NAME [--class own|outside] [--mobile M] [--bank-no B] "
-                                       "[--format table|json]");
+    provider.synopsis =
+        QStringLiteral("--name NAME [--class own|outside] [--mobile M] [--bank-no B] "
+                       "[--format table|json]");
     provider.summary = QStringLiteral("新增拆借人（资金来源）");
     provider.details = QStringLiteral(
         "--class 为融资类别：outside 外拆（默认，向外拆借的资金），own 自有（自有资金）。\n"
@@ -113,7 +113,8 @@ QList<Command> partyCommands()
         "拆借人名称不能与已有的名称相同；被拒绝时退出状态为 1。");
     provider.options = {
         {QStringLiteral("name"), QStringLiteral("NAME"), QStringLiteral("拆借人名称")},
-        {QStringLiteral("class"), QStringLiteral("CLASS"), QStringLiteral("融资类别：own 或 outside")},
+        {QStringLiteral("class"), QStringLiteral("CLASS"),
+         QStringLiteral("融资类别：own 或 outside")},
         {QStringLiteral("mobile"), QStringLiteral("M"), QStringLiteral("手机号码")},
         {QStringLiteral("bank-no"), QStringLiteral("B"), QStringLiteral("银行帐号")},
         formatOption(),

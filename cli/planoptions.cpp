@@ -9,9 +9,10 @@ namespace {
 // The button caption on one line (the financing captions break over three).
 QString planCaption(const PlanEntry &entry)
 {
-    QString caption = entry.isFinancing()
-                          ? QStringLiteral("融资：") + financingPlanCaption(std::get<FinancingPlan>(entry.plan))
-                          : loanPlanCaption(std::get<LoanPlan>(entry.plan));
+    QString caption =
+        entry.isFinancing()
+            ? QStringLiteral("融资：") + financingPlanCaption(std::get<FinancingPlan>(entry.plan))
+            : loanPlanCaption(std::get<LoanPlan>(entry.plan));
     return caption.remove(u'\r');
 }
 

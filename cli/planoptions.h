@@ -4,9 +4,9 @@
 #pragma once
 
 #include "cli/arguments.h"
-#include "core/ledger/ratetype.h"
 #include "core/ledger/financingplans.h"
 #include "core/ledger/loanplans.h"
+#include "core/ledger/ratetype.h"
 #include "core/ledger/scheduleparams.h"
 
 #include <optional>

@@ -14,8 +14,8 @@ Database openLedgerDatabase(const Context &context)
 {
     const DataFolder folder = dataFolderOf(context);
     if (!folder.databaseExists())
-        throw StoreError(QStringLiteral("找不到数据库：%1（先运行 lendctl init）")
-                             .arg(folder.databaseFile()));
+        throw StoreError(
+            QStringLiteral("找不到数据库：%1（先运行 lendctl init）").arg(folder.databaseFile()));
     return folder.openExisting(AppSettings::databaseKey());
 }
 

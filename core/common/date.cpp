@@ -19,7 +19,10 @@ Date Date::fromQDate(const QDate &date)
     return Date(static_cast<int>(date.toJulianDay() - kJulianDayOfSerialZero));
 }
 
-QDate Date::toQDate() const { return QDate::fromJulianDay(kJulianDayOfSerialZero + m_serial); }
+QDate Date::toQDate() const
+{
+    return QDate::fromJulianDay(kJulianDayOfSerialZero + m_serial);
+}
 
 std::optional<Date> Date::parseIso(const QString &text)
 {
@@ -34,14 +37,35 @@ std::optional<Date> Date::parseIso(const QString &text)
     return fromYmd(y, m, d);
 }
 
-int Date::year() const { return toQDate().year(); }
-int Date::month() const { return toQDate().month(); }
-int Date::day() const { return toQDate().day(); }
-QString Date::toIso() const { return toQDate().toString(QStringLiteral("yyyy-MM-dd")); }
-QString Date::toString(const QString &qtFormat) const { return toQDate().toString(qtFormat); }
+int Date::year() const
+{
+    return toQDate().year();
+}
+int Date::month() const
+{
+    return toQDate().month();
+}
+int Date::day() const
+{
+    return toQDate().day();
+}
+QString Date::toIso() const
+{
+    return toQDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+QString Date::toString(const QString &qtFormat) const
+{
+    return toQDate().toString(qtFormat);
+}
 
-bool isLeapYear(int year) { return QDate::isLeapYear(year); }
-int daysInMonth(int year, int month) { return QDate(year, month, 1).daysInMonth(); }
+bool isLeapYear(int year)
+{
+    return QDate::isLeapYear(year);
+}
+int daysInMonth(int year, int month)
+{
+    return QDate(year, month, 1).daysInMonth();
+}
 
 DateTime::DateTime(Date date, int secondsOfDay) : m_date(date), m_seconds(secondsOfDay) {}
 
@@ -75,7 +99,10 @@ std::optional<DateTime> DateTime::parseIso(const QString &text)
     return DateTime(*date, h * 3600 + m * 60 + s);
 }
 
-QString DateTime::toIso() const { return hasTime() ? toIsoDateTime() : m_date.toIso(); }
+QString DateTime::toIso() const
+{
+    return hasTime() ? toIsoDateTime() : m_date.toIso();
+}
 
 QString DateTime::toIsoDateTime() const
 {

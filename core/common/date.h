@@ -57,7 +57,7 @@ public:
     bool hasTime() const { return m_seconds != 0; }
     // Days as a fraction, counted like the date serial (whole part = the day).
     double serialDays() const { return m_date.serial() + m_seconds / 86400.0; }
-    QString toIso() const; // "yyyy-MM-dd HH:mm:ss"; the date alone at midnight
+    QString toIso() const;         // "yyyy-MM-dd HH:mm:ss"; the date alone at midnight
     QString toIsoDateTime() const; // always with the time
     QDateTime toQDateTime() const; // local time
 

@@ -12,7 +12,10 @@ void ensureSodium()
         throw std::runtime_error("libsodium could not be initialised");
 }
 
-bool isHash(const QString &stored) { return stored.startsWith(QLatin1String("$argon2id$")); }
+bool isHash(const QString &stored)
+{
+    return stored.startsWith(QLatin1String("$argon2id$"));
+}
 } // namespace
 
 bool isNone(const QString &stored)

@@ -39,7 +39,10 @@ QString formatFixed(double value, int decimals)
     return QString::fromStdString(out);
 }
 
-QString formatAmount(double yuan) { return formatFixed(yuan, 2); }
+QString formatAmount(double yuan)
+{
+    return formatFixed(yuan, 2);
+}
 
 QString shortestText(double value)
 {

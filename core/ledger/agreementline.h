@@ -18,20 +18,20 @@ enum class RepaymentState {
 
 struct AgreementLine
 {
-    std::optional<qint64> id; // the stored key; empty until the line is saved
-    int instalment = 0;          // instalment number, shown "第0期"
-    DateTime dueDate;          // agreed date; an early repayment carries its time of day
-    double principalBefore = 0;        // principal owed before this line
-    double principalDue = 0;         // principal due in this line
-    double interestDue = 0;         // interest due in this line
-    double amountDue = 0;      // amount due in this line
+    std::optional<qint64> id;   // the stored key; empty until the line is saved
+    int instalment = 0;         // instalment number, shown "第0期"
+    DateTime dueDate;           // agreed date; an early repayment carries its time of day
+    double principalBefore = 0; // principal owed before this line
+    double principalDue = 0;    // principal due in this line
+    double interestDue = 0;     // interest due in this line
+    double amountDue = 0;       // amount due in this line
     RepaymentState state = RepaymentState::NotRepaid;
-    double amountRepaid = 0;              // amount repaid so far
-    std::optional<double> principalRepaid;      // principal repaid; empty until a repayment is confirmed
-    std::optional<double> interestRepaid;      // interest repaid; empty until a repayment is confirmed
+    double amountRepaid = 0;               // amount repaid so far
+    std::optional<double> principalRepaid; // principal repaid; empty until a repayment is confirmed
+    std::optional<double> interestRepaid;  // interest repaid; empty until a repayment is confirmed
     double amountToRepay = 0;
-    double lateInterest = 0;               // late interest charged by the daily overdue run
-    bool lateInterestRepaid = false;         // late interest repaid
+    double lateInterest = 0;         // late interest charged by the daily overdue run
+    bool lateInterestRepaid = false; // late interest repaid
     std::optional<double> dailyRate;
 
     bool isRepaid() const { return state == RepaymentState::Repaid; }

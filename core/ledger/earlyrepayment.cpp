@@ -28,8 +28,10 @@ double receivedInterestCovered(const EarlySettlement &s)
 QString earlyRepaymentQuestion(LedgerKind kind)
 {
     return isLoan(kind)
-               ? QStringLiteral("你确认要提前还贷吗？\r一旦提前还贷，以前生成的未确认为已归还的还贷约定将自动删除，后期约定需要重新添加！\r")
-               : QStringLiteral("你确认要提前支付吗？\r一旦提前支付，以前生成的未确认为已归还支付的付息约定将自动删除，后期约定需要重新添加！\r");
+               ? QStringLiteral(
+                     "你确认要提前还贷吗？\r一旦提前还贷，以前生成的未确认为已归还的还贷约定将自动删除，后期约定需要重新添加！\r")
+               : QStringLiteral(
+                     "你确认要提前支付吗？\r一旦提前支付，以前生成的未确认为已归还支付的付息约定将自动删除，后期约定需要重新添加！\r");
 }
 
 double EarlySettlement::minimumAmount() const
@@ -52,12 +54,13 @@ QString EarlySettlement::prompt() const
     if (!received.isEmpty())
         deducted += QStringLiteral("，已扣除部分还款") + formatAmount(received.total());
     deducted += QStringLiteral("）");
-    const QString text = QStringLiteral("当前未结算利息：") + formatAmount(least) + QStringLiteral(" 元")
-                         + deducted + QStringLiteral(",未结算本金：") + formatAmount(most - least)
-                         + QStringLiteral(" 元。\r")
-                         + (isLoan(kind) ? QStringLiteral("可提前还贷金额为：") : QStringLiteral("可提前支付金额为："))
-                         + formatAmount(least) + QStringLiteral(" 元 至 ") + formatAmount(most)
-                         + QStringLiteral(" 元");
+    const QString text = QStringLiteral("当前未结算利息：") + formatAmount(least) +
+                         QStringLiteral(" 元") + deducted + QStringLiteral(",未结算本金：") +
+                         formatAmount(most - least) + QStringLiteral(" 元。\r") +
+                         (isLoan(kind) ? QStringLiteral("可提前还贷金额为：")
+                                       : QStringLiteral("可提前支付金额为：")) +
+                         formatAmount(least) + QStringLiteral(" 元 至 ") + formatAmount(most) +
+                         QStringLiteral(" 元");
     return isLoan(kind) ? QStringLiteral("请输入提前还贷金额,") + text : text;
 }
 
@@ -82,10 +85,11 @@ EarlySettlement beginEarlyRepayment(LedgerKind kind, const PlanTerms &terms, Sch
     s.previous = schedule.isEmpty() ? terms.start : schedule.last().dueDate.date();
     s.principal = schedule.isEmpty() ? terms.amount : schedule.last().principalAfter();
     s.advance = advanceInterest(schedule, terms.start);
-    const double due = isLoan(kind)
-                           ? loanInterest(terms.rateType, s.principal, s.previous, now.date(), terms.rate,
-                                   {terms.tiered, terms.amount})
-                           : financingInterest(terms.rateType, s.principal, s.previous, now.date(), terms.rate);
+    const double due =
+        isLoan(kind)
+            ? loanInterest(terms.rateType, s.principal, s.previous, now.date(), terms.rate,
+                           {terms.tiered, terms.amount})
+            : financingInterest(terms.rateType, s.principal, s.previous, now.date(), terms.rate);
     s.interest = due - s.advance;
     s.received = schedule.carried();
     return s;
@@ -108,16 +112,17 @@ QString badEarlyAmountMessage()
 std::optional<QString> earlyAmountRefusal(const EarlySettlement &settlement, double amount)
 {
     if (amount < settlement.minimumAmount())
-        return isLoan(settlement.kind) ? QStringLiteral("提前归还的金额至少需要大于当前应归还利息！")
-                                       : QStringLiteral("提前支付的金额至少需要大于当前应支付利息！");
+        return isLoan(settlement.kind)
+                   ? QStringLiteral("提前归还的金额至少需要大于当前应归还利息！")
+                   : QStringLiteral("提前支付的金额至少需要大于当前应支付利息！");
     return std::nullopt;
 }
 
 QString earlyConfirmQuestion(LedgerKind kind, const QString &amountText)
 {
     return (isLoan(kind) ? QStringLiteral("你确认要提前还贷吗？\r归还金额为：")
-                         : QStringLiteral("你确认要提前支付吗？\r支付金额为："))
-           + amountText;
+                         : QStringLiteral("你确认要提前支付吗？\r支付金额为：")) +
+           amountText;
 }
 
 bool settleEarly(Schedule &schedule, const EarlySettlement &settlement, double amount)

@@ -21,10 +21,10 @@ struct EarlySettlement
 {
     LedgerKind kind = LedgerKind::Loan;
     DateTime now;
-    Date previous;        // D: the last remaining line's date, or the start
-    double principal = 0; // P: principal after the last remaining line, or the amount
-    double advance = 0;   // A: interest paid in advance at the start
-    double interest = 0;  // L: interest from D to now, less A
+    Date previous;          // D: the last remaining line's date, or the start
+    double principal = 0;   // P: principal after the last remaining line, or the amount
+    double advance = 0;     // A: interest paid in advance at the start
+    double interest = 0;    // L: interest from D to now, less A
     ReceivedMoney received; // money on the dropped lines
 
     // The least and most the payment may settle: L and L + P, less what was received.

@@ -8,7 +8,8 @@ namespace lend {
 
 namespace {
 
-AgreementLine makeLine(int instalment, Date date, double principalBefore, double principalDue, double interestDue)
+AgreementLine makeLine(int instalment, Date date, double principalBefore, double principalDue,
+                       double interestDue)
 {
     AgreementLine line;
     line.instalment = instalment;
@@ -30,9 +31,12 @@ double principalLeft(const Schedule &schedule, const PlanTerms &terms)
 QString financingPlanCaption(FinancingPlan plan)
 {
     switch (plan) {
-    case FinancingPlan::LumpSum: return QStringLiteral("一次支付本息");
-    case FinancingPlan::PeriodicInterest: return QStringLiteral("逐期付息\r一次归本\r(后付息)");
-    case FinancingPlan::PeriodicInterestAdvance: return QStringLiteral("逐期付息\r一次归本\r(先付息)");
+    case FinancingPlan::LumpSum:
+        return QStringLiteral("一次支付本息");
+    case FinancingPlan::PeriodicInterest:
+        return QStringLiteral("逐期付息\r一次归本\r(后付息)");
+    case FinancingPlan::PeriodicInterestAdvance:
+        return QStringLiteral("逐期付息\r一次归本\r(先付息)");
     }
     return {};
 }
@@ -79,8 +83,9 @@ Date applyFinancingPlan(FinancingPlan plan, const PlanTerms &terms, Schedule &sc
 
     if (plan == FinancingPlan::LumpSum) {
         const double p = terms.amount;
-        schedule.append(makeLine(1, terms.end, p, p,
-                                 financingInterest(terms.rateType, p, terms.start, terms.end, terms.rate)));
+        schedule.append(
+            makeLine(1, terms.end, p, p,
+                     financingInterest(terms.rateType, p, terms.start, terms.end, terms.rate)));
         return end;
     }
 
@@ -101,12 +106,14 @@ Date applyFinancingPlan(FinancingPlan plan, const PlanTerms &terms, Schedule &sc
         return end;
     }
 
-    post(makeLine(1, terms.start, principal, 0,
-                  financingInterest(p, principal, terms.start, terms.start.addDays(periodDays(p)), r)));
+    post(makeLine(
+        1, terms.start, principal, 0,
+        financingInterest(p, principal, terms.start, terms.start.addDays(periodDays(p)), r)));
     for (int k = 2; k <= n + 1; ++k) {
         const Date date = nextDueDate(p, previous);
         if (k <= n) {
-            post(makeLine(k, date, principal, 0, financingInterest(p, principal, previous, date, r)));
+            post(makeLine(k, date, principal, 0,
+                          financingInterest(p, principal, previous, date, r)));
         } else {
             post(makeLine(k, date, principal, principal, 0));
             principal = 0;

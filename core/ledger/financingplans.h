@@ -7,8 +7,8 @@
 namespace lend {
 
 enum class FinancingPlan {
-    LumpSum,                 // "一次支付本息": principal and all interest in one payment at the end
-    PeriodicInterest,        // "逐期付息\r一次归本\r(后付息)": interest at each period's end, principal with the last
+    LumpSum, // "一次支付本息": principal and all interest in one payment at the end
+    PeriodicInterest, // "逐期付息\r一次归本\r(后付息)": interest at each period's end, principal with the last
     PeriodicInterestAdvance, // "逐期付息\r一次归本\r(先付息)": interest at each period's start, principal one period later
 };
 

@@ -61,7 +61,7 @@ double periodFactor(RateType rateType, int days, double ratePercent)
 }
 
 double loanInterest(RateType rateType, double principal, Date from, Date to, double ratePercent,
-             TierSetting tier)
+                    TierSetting tier)
 {
     const double counted = tier.on ? tierPrincipal(principal, tier.loanAmount) : principal;
     return periodFactor(rateType, to - from, ratePercent) * counted;
@@ -74,16 +74,17 @@ LineInterest lineInterest(RateType rateType, double principal, DateTime from, Da
     double counted = principal;
     if (tier.on) {
         counted = tierPrincipal(principal, tier.loanAmount);
-        result.hint = QStringLiteral("分段计息，依据原始本金：")
-                      + QString::number(wholeYuan(tier.loanAmount), 'f', 0)
-                      + QStringLiteral(" 本分段本金：") + QString::number(wholeYuan(counted), 'f', 0);
+        result.hint = QStringLiteral("分段计息，依据原始本金：") +
+                      QString::number(wholeYuan(tier.loanAmount), 'f', 0) +
+                      QStringLiteral(" 本分段本金：") + QString::number(wholeYuan(counted), 'f', 0);
     }
     const int days = static_cast<int>(std::trunc(to.serialDays() - from.serialDays()));
     result.interest = periodFactor(rateType, days, ratePercent) * counted;
     return result;
 }
 
-double financingInterest(RateType rateType, double principal, Date from, Date to, double ratePercent)
+double financingInterest(RateType rateType, double principal, Date from, Date to,
+                         double ratePercent)
 {
     return periodFactor(rateType, to - from, ratePercent) * principal;
 }

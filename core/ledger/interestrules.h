@@ -2,8 +2,8 @@
 // Nothing here rounds money: amounts are rounded only when shown or typed.
 #pragma once
 
-#include "core/ledger/ratetype.h"
 #include "core/common/date.h"
+#include "core/ledger/ratetype.h"
 
 #include <QString>
 
@@ -32,7 +32,7 @@ double periodFactor(RateType rateType, int days, double ratePercent);
 
 // The loan editor's loanInterest: days between the two calendar days.
 double loanInterest(RateType rateType, double principal, Date from, Date to, double ratePercent,
-             TierSetting tier = {});
+                    TierSetting tier = {});
 
 // The agreement-line dialog's loanInterest: the day count is the whole part of the difference of the
 // full date-times, and with tiers on it explains the principal it used in a hint.
@@ -45,6 +45,7 @@ LineInterest lineInterest(RateType rateType, double principal, DateTime from, Da
                           double ratePercent, TierSetting tier);
 
 // The financing editor's loanInterest: the same formula, the principal always as given.
-double financingInterest(RateType rateType, double principal, Date from, Date to, double ratePercent);
+double financingInterest(RateType rateType, double principal, Date from, Date to,
+                         double ratePercent);
 
 } // namespace lend

@@ -15,15 +15,16 @@ QString nothingToEdit(LedgerKind kind)
 
 QString repaidCannotEdit(LedgerKind kind)
 {
-    return kind == LedgerKind::Loan ? QStringLiteral("没有可修改的还贷记录！已经归还的记录不能删除！")
-                                    : QStringLiteral("没有可修改的融资记录！已经归还的记录不能修改删除！");
+    return kind == LedgerKind::Loan
+               ? QStringLiteral("没有可修改的还贷记录！已经归还的记录不能删除！")
+               : QStringLiteral("没有可修改的融资记录！已经归还的记录不能修改删除！");
 }
 
 LineDialogInput dialogInput(LedgerKind kind, const PlanTerms &terms, double principal,
                             DateTime previous, DateTime proposed)
 {
     const bool loan = kind == LedgerKind::Loan;
-    return {loan && terms.tiered, terms.rateType, previous, terms.rate, principal,
+    return {loan && terms.tiered,    terms.rateType, previous, terms.rate, principal,
             loan ? terms.amount : 0, proposed};
 }
 
@@ -78,7 +79,8 @@ std::optional<QString> deleteLastLineRefusal(LedgerKind kind, const Schedule &sc
 {
     const bool loan = kind == LedgerKind::Loan;
     if (schedule.isEmpty())
-        return loan ? QStringLiteral("没有可删除的还贷记录！") : QStringLiteral("没有可删除的融资记录！");
+        return loan ? QStringLiteral("没有可删除的还贷记录！")
+                    : QStringLiteral("没有可删除的融资记录！");
     const AgreementLine &last = schedule.last();
     if (loan ? last.state != RepaymentState::NotRepaid : last.isRepaid())
         return loan ? QStringLiteral("没有可删除的还贷记录！已经归还的记录不能删除！")
@@ -89,11 +91,12 @@ std::optional<QString> deleteLastLineRefusal(LedgerKind kind, const Schedule &sc
 QString deleteLastLineQuestion(LedgerKind kind)
 {
     return (kind == LedgerKind::Loan ? QStringLiteral("您确认删除选定的还贷约定吗？")
-                                     : QStringLiteral("您确认删除选定的融资约定吗？"))
-           + QStringLiteral("\r注意：删除/修改始终修改删除最后一条，并不是您开始选择的那一条！");
+                                     : QStringLiteral("您确认删除选定的融资约定吗？")) +
+           QStringLiteral("\r注意：删除/修改始终修改删除最后一条，并不是您开始选择的那一条！");
 }
 
-Date addLine(Schedule &schedule, const LineDialogInput &input, const LineDialogResult &result, Date end)
+Date addLine(Schedule &schedule, const LineDialogInput &input, const LineDialogResult &result,
+             Date end)
 {
     AgreementLine line;
     line.instalment = schedule.count() + 1;
@@ -102,7 +105,8 @@ Date addLine(Schedule &schedule, const LineDialogInput &input, const LineDialogR
     return later(end, result.date);
 }
 
-Date editLastLine(Schedule &schedule, const LineDialogInput &input, const LineDialogResult &result, Date end)
+Date editLastLine(Schedule &schedule, const LineDialogInput &input, const LineDialogResult &result,
+                  Date end)
 {
     AgreementLine &line = schedule.last();
     line.instalment = schedule.count();

@@ -50,8 +50,10 @@ QString deleteLastLineQuestion(LedgerKind kind);
 
 // Appends / rewrites the last line with the dialog's answer; returns the end date, moved out to
 // the line's date when that is later. Editing clears the line's repayment and late interest.
-Date addLine(Schedule &schedule, const LineDialogInput &input, const LineDialogResult &result, Date end);
-Date editLastLine(Schedule &schedule, const LineDialogInput &input, const LineDialogResult &result, Date end);
+Date addLine(Schedule &schedule, const LineDialogInput &input, const LineDialogResult &result,
+             Date end);
+Date editLastLine(Schedule &schedule, const LineDialogInput &input, const LineDialogResult &result,
+                  Date end);
 void deleteLastLine(Schedule &schedule);
 
 // "修改" and "删除" are disabled while the selected row is repaid (they still act on the last line).
@@ -59,8 +61,8 @@ bool lineCommandsEnabledOn(const AgreementLine &selected);
 
 // The dialog's rules.
 LineInterest lineDialogInterest(const LineDialogInput &input, DateTime date);
-double onlyInterestAmount(double interest);                  // "仅利息"
-double repayAllAmount(double principal, double interest);    // "全部归还"
+double onlyInterestAmount(double interest);               // "仅利息"
+double repayAllAmount(double principal, double interest); // "全部归还"
 std::optional<QString> lineDialogConfirmRefusal(double principal, double interest, double amount);
 
 // An amount as its "0.00" box gives it back.

@@ -13,7 +13,8 @@ namespace {
 
 const QString kCountZero = QStringLiteral("分期数为0，不能生成还款约定！");
 
-AgreementLine makeLine(int instalment, Date date, double principalBefore, double principalDue, double interestDue)
+AgreementLine makeLine(int instalment, Date date, double principalBefore, double principalDue,
+                       double interestDue)
 {
     AgreementLine line;
     line.instalment = instalment;
@@ -50,8 +51,9 @@ TierSetting tierOf(const PlanTerms &terms)
 
 bool needsParams(LoanPlan plan)
 {
-    return plan == LoanPlan::EqualPrincipal || plan == LoanPlan::EqualPrincipalAdvance || plan == LoanPlan::Annuity
-           || plan == LoanPlan::PeriodicInterest || plan == LoanPlan::PeriodicInterestAdvance;
+    return plan == LoanPlan::EqualPrincipal || plan == LoanPlan::EqualPrincipalAdvance ||
+           plan == LoanPlan::Annuity || plan == LoanPlan::PeriodicInterest ||
+           plan == LoanPlan::PeriodicInterestAdvance;
 }
 
 // Principal and previous date where the new lines continue: after the last remaining line,
@@ -73,7 +75,8 @@ Continuation continueAfter(const Schedule &schedule, const PlanTerms &terms)
 Date lumpSum(const PlanTerms &terms, Schedule &schedule)
 {
     const double p = terms.amount;
-    const double interest = loanInterest(terms.rateType, p, terms.start, terms.end, terms.rate, tierOf(terms));
+    const double interest =
+        loanInterest(terms.rateType, p, terms.start, terms.end, terms.rate, tierOf(terms));
     schedule.append(makeLine(1, terms.end, p, p, interest));
     return terms.end;
 }
@@ -81,7 +84,8 @@ Date lumpSum(const PlanTerms &terms, Schedule &schedule)
 Date interestFirst(const PlanTerms &terms, Schedule &schedule)
 {
     const double p = terms.amount;
-    const double interest = loanInterest(terms.rateType, p, terms.start, terms.end, terms.rate, tierOf(terms));
+    const double interest =
+        loanInterest(terms.rateType, p, terms.start, terms.end, terms.rate, tierOf(terms));
     schedule.append(makeLine(1, terms.start, p, 0, interest));
     schedule.append(makeLine(2, terms.end, p, p, 0));
     return terms.end;
@@ -117,14 +121,15 @@ Date equalPrincipalAdvance(const PlanTerms &terms, Schedule &schedule, const Sch
     const double principal = terms.amount;
     const double part = principal / n;
     LineWriter writer(schedule, terms.end);
-    const double advance = loanInterest(p, principal, terms.start, terms.start.addDays(periodDays(p)), r,
-                                 tierOf(terms));
+    const double advance = loanInterest(p, principal, terms.start,
+                                        terms.start.addDays(periodDays(p)), r, tierOf(terms));
     writer.post(makeLine(1, terms.start, principal, 0, advance));
     Date previous = terms.start;
     for (int k = 2; k <= n + 1; ++k) {
         const double owed = principal - (k - 2) * part;
         const Date date = nextDueDate(p, previous);
-        const double interest = k <= n ? loanInterest(p, owed, previous, date, r, tierOf(terms)) : 0;
+        const double interest =
+            k <= n ? loanInterest(p, owed, previous, date, r, tierOf(terms)) : 0;
         writer.post(makeLine(k, date, owed, part, interest));
         previous = date;
     }
@@ -177,21 +182,23 @@ Date periodicInterest(const PlanTerms &terms, Schedule &schedule, const Schedule
     return writer.end();
 }
 
-Date periodicInterestAdvance(const PlanTerms &terms, Schedule &schedule, const ScheduleParams &params)
+Date periodicInterestAdvance(const PlanTerms &terms, Schedule &schedule,
+                             const ScheduleParams &params)
 {
     const int n = params.count;
     const RateType p = params.period;
     const double r = ratePerPeriod(terms.rateType, terms.rate, p);
     const double principal = terms.amount;
     LineWriter writer(schedule, terms.end);
-    const double advance = loanInterest(p, principal, terms.start, terms.start.addDays(periodDays(p)), r,
-                                 tierOf(terms));
+    const double advance = loanInterest(p, principal, terms.start,
+                                        terms.start.addDays(periodDays(p)), r, tierOf(terms));
     writer.post(makeLine(1, terms.start, principal, 0, advance));
     Date previous = terms.start;
     for (int k = 2; k <= n + 1; ++k) {
         const Date date = nextDueDate(p, previous);
         if (k <= n)
-            writer.post(makeLine(k, date, principal, 0, loanInterest(p, principal, previous, date, r, tierOf(terms))));
+            writer.post(makeLine(k, date, principal, 0,
+                                 loanInterest(p, principal, previous, date, r, tierOf(terms))));
         else
             writer.post(makeLine(k, date, principal, principal, 0));
         previous = date;
@@ -204,18 +211,26 @@ Date periodicInterestAdvance(const PlanTerms &terms, Schedule &schedule, const S
 QString loanPlanCaption(LoanPlan plan)
 {
     switch (plan) {
-    case LoanPlan::LumpSum: return QStringLiteral("一次归还本息");
-    case LoanPlan::InterestFirst: return QStringLiteral("一次性先付息");
-    case LoanPlan::EqualPrincipal: return QStringLiteral("等额本金-后付");
-    case LoanPlan::EqualPrincipalAdvance: return QStringLiteral("等额本金-先付");
-    case LoanPlan::Annuity: return QStringLiteral("等额本息");
-    case LoanPlan::PeriodicInterest: return QStringLiteral("分期付息-后息");
-    case LoanPlan::PeriodicInterestAdvance: return QStringLiteral("分期付息-先息");
+    case LoanPlan::LumpSum:
+        return QStringLiteral("一次归还本息");
+    case LoanPlan::InterestFirst:
+        return QStringLiteral("一次性先付息");
+    case LoanPlan::EqualPrincipal:
+        return QStringLiteral("等额本金-后付");
+    case LoanPlan::EqualPrincipalAdvance:
+        return QStringLiteral("等额本金-先付");
+    case LoanPlan::Annuity:
+        return QStringLiteral("等额本息");
+    case LoanPlan::PeriodicInterest:
+        return QStringLiteral("分期付息-后息");
+    case LoanPlan::PeriodicInterestAdvance:
+        return QStringLiteral("分期付息-先息");
     }
     return {};
 }
 
-std::optional<QString> loanPlanRefusal(LoanPlan plan, const PlanTerms &terms, const Schedule &schedule)
+std::optional<QString> loanPlanRefusal(LoanPlan plan, const PlanTerms &terms,
+                                       const Schedule &schedule)
 {
     switch (plan) {
     case LoanPlan::LumpSum:
@@ -243,12 +258,14 @@ std::optional<QString> loanPlanRefusal(LoanPlan plan, const PlanTerms &terms, co
             return QStringLiteral("等额本息不支持分档计息！");
         return std::nullopt;
     case LoanPlan::EqualPrincipal:
-    case LoanPlan::PeriodicInterest: return std::nullopt;
+    case LoanPlan::PeriodicInterest:
+        return std::nullopt;
     }
     return std::nullopt;
 }
 
-std::optional<ScheduleParams> loanPlanParams(LoanPlan plan, const PlanTerms &terms, const Schedule &schedule)
+std::optional<ScheduleParams> loanPlanParams(LoanPlan plan, const PlanTerms &terms,
+                                             const Schedule &schedule)
 {
     if (!needsParams(plan))
         return std::nullopt;
@@ -266,8 +283,10 @@ std::optional<ScheduleParams> loanPlanParams(LoanPlan plan, const PlanTerms &ter
     params.period = isKnownRateType(terms.rateType) ? terms.rateType : RateType::Day;
     const bool continues = plan == LoanPlan::EqualPrincipal || plan == LoanPlan::PeriodicInterest;
     const int lastRepaid = schedule.lastRepaidIndex();
-    params.baseDate = continues && lastRepaid >= 0 ? schedule.at(lastRepaid).dueDate.date() : terms.start;
-    params.count = selectableCount(defaultInstalmentCount(params.baseDate, terms.end, params.period));
+    params.baseDate =
+        continues && lastRepaid >= 0 ? schedule.at(lastRepaid).dueDate.date() : terms.start;
+    params.count =
+        selectableCount(defaultInstalmentCount(params.baseDate, terms.end, params.period));
     return params;
 }
 
@@ -278,13 +297,20 @@ Date applyLoanPlan(LoanPlan plan, const PlanTerms &terms, Schedule &schedule,
         chosen ? chosen : loanPlanParams(plan, terms, schedule);
     schedule.removeOpenTail();
     switch (plan) {
-    case LoanPlan::LumpSum: return lumpSum(terms, schedule);
-    case LoanPlan::InterestFirst: return interestFirst(terms, schedule);
-    case LoanPlan::EqualPrincipal: return equalPrincipal(terms, schedule, *params);
-    case LoanPlan::EqualPrincipalAdvance: return equalPrincipalAdvance(terms, schedule, *params);
-    case LoanPlan::Annuity: return annuity(terms, schedule, *params);
-    case LoanPlan::PeriodicInterest: return periodicInterest(terms, schedule, *params);
-    case LoanPlan::PeriodicInterestAdvance: return periodicInterestAdvance(terms, schedule, *params);
+    case LoanPlan::LumpSum:
+        return lumpSum(terms, schedule);
+    case LoanPlan::InterestFirst:
+        return interestFirst(terms, schedule);
+    case LoanPlan::EqualPrincipal:
+        return equalPrincipal(terms, schedule, *params);
+    case LoanPlan::EqualPrincipalAdvance:
+        return equalPrincipalAdvance(terms, schedule, *params);
+    case LoanPlan::Annuity:
+        return annuity(terms, schedule, *params);
+    case LoanPlan::PeriodicInterest:
+        return periodicInterest(terms, schedule, *params);
+    case LoanPlan::PeriodicInterestAdvance:
+        return periodicInterestAdvance(terms, schedule, *params);
     }
     return terms.end;
 }

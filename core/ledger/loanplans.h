@@ -17,12 +17,12 @@
 namespace lend {
 
 enum class LoanPlan {
-    LumpSum,                 // "一次归还本息": principal and the whole term's interest at the end date
-    InterestFirst,           // "一次性先付息": the whole term's interest at the start, principal at the end
-    EqualPrincipal,          // "等额本金-后付": equal principal parts, each period's interest at its end
-    EqualPrincipalAdvance,   // "等额本金-先付": one period's interest in advance, then equal principal parts
-    Annuity,                 // "等额本息": equal monthly payments (annuity)
-    PeriodicInterest,        // "分期付息-后息": interest at each period's end, principal with the last
+    LumpSum,       // "一次归还本息": principal and the whole term's interest at the end date
+    InterestFirst, // "一次性先付息": the whole term's interest at the start, principal at the end
+    EqualPrincipal, // "等额本金-后付": equal principal parts, each period's interest at its end
+    EqualPrincipalAdvance, // "等额本金-先付": one period's interest in advance, then equal principal parts
+    Annuity,               // "等额本息": equal monthly payments (annuity)
+    PeriodicInterest, // "分期付息-后息": interest at each period's end, principal with the last
     PeriodicInterestAdvance, // "分期付息-先息": interest at each period's start, principal one period later
 };
 

@@ -12,12 +12,8 @@ struct RateTypeRow
 };
 
 constexpr RateTypeRow kRows[] = {
-    {u"日", 1, 1},
-    {u"月", 30, 30},
-    {u"季", 90, 91},
-    {u"年", 360, 365},
-    {u"10日", 10, 10},
-    {u"15日", 15, 15},
+    {u"日", 1, 1},     {u"月", 30, 30},   {u"季", 90, 91},
+    {u"年", 360, 365}, {u"10日", 10, 10}, {u"15日", 15, 15},
 };
 
 } // namespace
@@ -50,12 +46,18 @@ int periodDays(RateType type)
 double toMonthlyRate(RateType type, double rate)
 {
     switch (type) {
-    case RateType::Day: return rate * 30;
-    case RateType::Month: return rate;
-    case RateType::Quarter: return rate / 3;
-    case RateType::Year: return rate / 12;
-    case RateType::TenDays: return rate * 3;
-    case RateType::FifteenDays: return rate * 2;
+    case RateType::Day:
+        return rate * 30;
+    case RateType::Month:
+        return rate;
+    case RateType::Quarter:
+        return rate / 3;
+    case RateType::Year:
+        return rate / 12;
+    case RateType::TenDays:
+        return rate * 3;
+    case RateType::FifteenDays:
+        return rate * 2;
     }
     return 0; // a code outside the six
 }
@@ -63,12 +65,18 @@ double toMonthlyRate(RateType type, double rate)
 double fromMonthlyRate(RateType type, double monthlyRate)
 {
     switch (type) {
-    case RateType::Day: return monthlyRate / 30;
-    case RateType::Month: return monthlyRate;
-    case RateType::Quarter: return monthlyRate * 3;
-    case RateType::Year: return monthlyRate * 12;
-    case RateType::TenDays: return monthlyRate / 3;
-    case RateType::FifteenDays: return monthlyRate / 2;
+    case RateType::Day:
+        return monthlyRate / 30;
+    case RateType::Month:
+        return monthlyRate;
+    case RateType::Quarter:
+        return monthlyRate * 3;
+    case RateType::Year:
+        return monthlyRate * 12;
+    case RateType::TenDays:
+        return monthlyRate / 3;
+    case RateType::FifteenDays:
+        return monthlyRate / 2;
     }
     return 0; // a code outside the six
 }

@@ -18,13 +18,22 @@ enum class RateType {
 };
 
 // The stored code (LLType, combo index) and back; a code is taken as it is, known or not.
-constexpr int rateTypeCode(RateType type) { return static_cast<int>(type); }
-constexpr RateType rateTypeFromCode(int code) { return static_cast<RateType>(code); }
+constexpr int rateTypeCode(RateType type)
+{
+    return static_cast<int>(type);
+}
+constexpr RateType rateTypeFromCode(int code)
+{
+    return static_cast<RateType>(code);
+}
 
 // The six captions in code order.
 QStringList rateTypeCaptions();
 bool isKnownRateType(int code);
-inline bool isKnownRateType(RateType type) { return isKnownRateType(rateTypeCode(type)); }
+inline bool isKnownRateType(RateType type)
+{
+    return isKnownRateType(rateTypeCode(type));
+}
 
 // Length of one period when interest is counted (1, 30, 90, 360, 10, 15); 0 for an unknown code.
 int interestDivisor(RateType type);

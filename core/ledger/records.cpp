@@ -25,12 +25,13 @@ std::optional<QString> scheduleRefusal(LedgerKind kind, const Schedule &schedule
 {
     const bool loan = kind == LedgerKind::Loan;
     if (schedule.isEmpty())
-        return loan ? QStringLiteral("请至少指定一条还贷约定！") : QStringLiteral("请至少指定一条支付约定！");
+        return loan ? QStringLiteral("请至少指定一条还贷约定！")
+                    : QStringLiteral("请至少指定一条支付约定！");
     const double remainder = schedule.last().principalAfter();
     if (remainder < 0.01)
         return std::nullopt;
-    return QStringLiteral("还有剩余本金：") + formatAmount(remainder)
-           + (loan ? QStringLiteral(" 元未指定归还约定！") : QStringLiteral(" 元未指定支付约定！"));
+    return QStringLiteral("还有剩余本金：") + formatAmount(remainder) +
+           (loan ? QStringLiteral(" 元未指定归还约定！") : QStringLiteral(" 元未指定支付约定！"));
 }
 
 std::optional<QString> saveRefusal(LedgerKind, const Schedule &schedule, qint64 clientId)
@@ -40,8 +41,8 @@ std::optional<QString> saveRefusal(LedgerKind, const Schedule &schedule, qint64 
     if (clientId < 1)
         return QStringLiteral("请指定贷款顾客！");
     if (!schedule.carried().isEmpty())
-        return QStringLiteral("还有已收部分还款：") + formatAmount(schedule.carried().total())
-               + QStringLiteral(" 元未计入还贷约定，请先添加约定！");
+        return QStringLiteral("还有已收部分还款：") + formatAmount(schedule.carried().total()) +
+               QStringLiteral(" 元未计入还贷约定，请先添加约定！");
     return std::nullopt;
 }
 
@@ -58,8 +59,10 @@ bool everyLineSettled(const Schedule &schedule)
 QString finishQuestion(LedgerKind kind)
 {
     return kind == LedgerKind::Loan
-               ? QStringLiteral("所有归还约定均以完成，合同状态变为已归还。\r保存后，本合同将不能再修改，是否继续？")
-               : QStringLiteral("所有付息约定均以完成，合同状态变为已归还。\r保存后，本合同将不能再修改，是否继续？");
+               ? QStringLiteral(
+                     "所有归还约定均以完成，合同状态变为已归还。\r保存后，本合同将不能再修改，是否继续？")
+               : QStringLiteral(
+                     "所有付息约定均以完成，合同状态变为已归还。\r保存后，本合同将不能再修改，是否继续？");
 }
 
 bool headerFrozen(LedgerKind, const Schedule &schedule)

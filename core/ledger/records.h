@@ -17,9 +17,9 @@ namespace lend {
 struct Attachment
 {
     std::optional<qint64> id;
-    QString originalName;   // the original file name, shown
-    QString extension;  // its type (extension), shown
-    QString fileName; // the stored copy's name in DB/
+    QString originalName; // the original file name, shown
+    QString extension;    // its type (extension), shown
+    QString fileName;     // the stored copy's name in DB/
 
     bool operator==(const Attachment &) const = default;
 };
@@ -147,8 +147,8 @@ QString finishQuestion(LedgerKind kind);
 bool headerFrozen(LedgerKind kind, const Schedule &schedule);
 
 // The text of the bill-number refusals.
-QString emptyBillIdMessage();     // "请输入单号！"
-QString billIdInUseMessage();     // "您输入的单号已经被使用，请使用其他单号！"
+QString emptyBillIdMessage(); // "请输入单号！"
+QString billIdInUseMessage(); // "您输入的单号已经被使用，请使用其他单号！"
 QString saveErrorMessage(const QString &reason);
 
 } // namespace lend

@@ -33,17 +33,19 @@ std::optional<QString> repaymentConfirmRefusal(double amount, double dueTotal)
     if (amount == 0)
         return QStringLiteral("请输入实际归还金额！");
     if (amount > dueTotal)
-        return QStringLiteral("归还金额不能大于应归还合计，如果需要多归还，请点[提前还贷]进行还贷！");
+        return QStringLiteral(
+            "归还金额不能大于应归还合计，如果需要多归还，请点[提前还贷]进行还贷！");
     return std::nullopt;
 }
 
 QString fullRepaymentQuestion(const AgreementLine &line)
 {
-    return QStringLiteral("您确认选定还贷记录已经归还吗？\r本次需归还约定还贷：") + formatAmount(line.amountDue)
-           + QStringLiteral("\r本次需归还延期利息：") + formatAmount(line.lateInterest)
-           + QStringLiteral("\r已归还：") + formatAmount(line.amountRepaid)
-           + QStringLiteral("\r合计需归还：") + formatAmount(line.amountDue + line.lateInterest - line.amountRepaid)
-           + QStringLiteral("\r确认后，该还贷记录将不能再更改！");
+    return QStringLiteral("您确认选定还贷记录已经归还吗？\r本次需归还约定还贷：") +
+           formatAmount(line.amountDue) + QStringLiteral("\r本次需归还延期利息：") +
+           formatAmount(line.lateInterest) + QStringLiteral("\r已归还：") +
+           formatAmount(line.amountRepaid) + QStringLiteral("\r合计需归还：") +
+           formatAmount(line.amountDue + line.lateInterest - line.amountRepaid) +
+           QStringLiteral("\r确认后，该还贷记录将不能再更改！");
 }
 
 QString partRepaymentQuestion()
@@ -86,10 +88,11 @@ QString noPaymentTargetMessage()
 
 QString paymentQuestion(const AgreementLine &line)
 {
-    return QStringLiteral("您确认选定付息记录已经支付吗？\r本次需支付本金：") + formatAmount(line.principalDue)
-           + QStringLiteral("\r本次需支付利息：") + formatAmount(line.interestDue)
-           + QStringLiteral("\r合计需支付：") + formatAmount(line.principalDue + line.interestDue)
-           + QStringLiteral("\r确认后，该付息记录将不能再更改！");
+    return QStringLiteral("您确认选定付息记录已经支付吗？\r本次需支付本金：") +
+           formatAmount(line.principalDue) + QStringLiteral("\r本次需支付利息：") +
+           formatAmount(line.interestDue) + QStringLiteral("\r合计需支付：") +
+           formatAmount(line.principalDue + line.interestDue) +
+           QStringLiteral("\r确认后，该付息记录将不能再更改！");
 }
 
 void confirmPayment(AgreementLine &line)

@@ -45,7 +45,8 @@ public:
     AgreementLine removeLast();
     // Removes lines from the end while `removable` holds for the last one; returns them in
     // schedule order.
-    std::vector<AgreementLine> removeTailWhile(const std::function<bool(const AgreementLine &)> &removable);
+    std::vector<AgreementLine> removeTailWhile(
+        const std::function<bool(const AgreementLine &)> &removable);
     // Removes the lines after the last repaid one (all lines when none is repaid).
     std::vector<AgreementLine> removeOpenTail();
 

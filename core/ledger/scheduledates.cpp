@@ -22,16 +22,22 @@ Date nextDueDate(RateType period, Date date)
     const int month = date.month();
     const int day = date.day();
     switch (period) {
-    case RateType::Day: return date.addDays(1);
-    case RateType::TenDays: return date.addDays(10);
-    case RateType::FifteenDays: return date.addDays(15);
+    case RateType::Day:
+        return date.addDays(1);
+    case RateType::TenDays:
+        return date.addDays(10);
+    case RateType::FifteenDays:
+        return date.addDays(15);
     case RateType::Month:
-        return month == 12 ? sameDayInMonth(year + 1, 1, day) : sameDayInMonth(year, month + 1, day);
+        return month == 12 ? sameDayInMonth(year + 1, 1, day)
+                           : sameDayInMonth(year, month + 1, day);
     case RateType::Quarter:
         return month + 3 > 12 ? sameDayInMonth(year + 1, month + 3 - 12, day)
                               : sameDayInMonth(year, month + 3, day);
-    case RateType::Year: return sameDayInMonth(year + 1, month, day);
-    default: return date;
+    case RateType::Year:
+        return sameDayInMonth(year + 1, month, day);
+    default:
+        return date;
     }
 }
 

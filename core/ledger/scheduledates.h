@@ -1,8 +1,8 @@
 // Dates of the next instalment.
 #pragma once
 
-#include "core/ledger/ratetype.h"
 #include "core/common/date.h"
+#include "core/ledger/ratetype.h"
 
 namespace lend {
 

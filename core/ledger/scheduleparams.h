@@ -2,8 +2,8 @@
 // the first date, which is always one proposal period after the base date.
 #pragma once
 
-#include "core/ledger/ratetype.h"
 #include "core/common/date.h"
+#include "core/ledger/ratetype.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,8 +13,8 @@
 namespace lend {
 
 enum PlanStyle : int {
-    StyleEqualPrincipal = 0, // "等额本金"
-    StyleAnnuity = 1,        // "等额本息"
+    StyleEqualPrincipal = 0,   // "等额本金"
+    StyleAnnuity = 1,          // "等额本息"
     StylePeriodicInterest = 2, // "分期付息"
 };
 
@@ -26,7 +26,7 @@ struct ScheduleParams
 {
     int style = StyleEqualPrincipal;
     RateType period = RateType::Month;
-    int count = 0;  // 1..999; 0 when nothing is selected
+    int count = 0; // 1..999; 0 when nothing is selected
     Date baseDate;
     Wording wording = Wording::Loan;
     bool periodLocked = false;

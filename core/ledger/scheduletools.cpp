@@ -25,7 +25,8 @@ void adjustInterest(AgreementLine &line, double interest)
 QString clearOpenLinesQuestion(LedgerKind kind)
 {
     return kind == LedgerKind::Loan
-               ? QStringLiteral("您确认清除所有未确认为归还的约定吗？\r注意：产生延期利息的记录也会被清除掉！")
+               ? QStringLiteral(
+                     "您确认清除所有未确认为归还的约定吗？\r注意：产生延期利息的记录也会被清除掉！")
                : QStringLiteral("您确认清除所有未确认为归还的约定吗？");
 }
 
@@ -43,7 +44,8 @@ void clearOpenLinesKeepingLateInterest(Schedule &schedule)
 {
     schedule.removeTailWhile(
         [](const AgreementLine &line) { return !line.isRepaid() && line.lateInterest <= 0; });
-    if (!schedule.isEmpty() && schedule.last().state == RepaymentState::NotRepaid && schedule.last().lateInterest < 0.01)
+    if (!schedule.isEmpty() && schedule.last().state == RepaymentState::NotRepaid &&
+        schedule.last().lateInterest < 0.01)
         schedule.removeLast();
 }
 

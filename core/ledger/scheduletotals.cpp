@@ -31,7 +31,8 @@ double advanceInterest(const Schedule &schedule, Date loanStart)
     if (schedule.isEmpty())
         return 0;
     const AgreementLine &first = schedule.at(0);
-    if (first.dueDate.date() != loanStart || first.state == RepaymentState::NotRepaid || first.interestDue < 0.01)
+    if (first.dueDate.date() != loanStart || first.state == RepaymentState::NotRepaid ||
+        first.interestDue < 0.01)
         return 0;
     return first.interestDue;
 }

@@ -33,7 +33,8 @@ std::optional<Attachment> AttachmentFiles::copyIn(const QString &path, const QSt
     if (!QFile::copy(path, m_dbFolder + storedName))
         return std::nullopt;
     m_touched.insert(storedName);
-    return Attachment{std::nullopt, QFileInfo(path).fileName(), extensionAfterDots(path), storedName};
+    return Attachment{std::nullopt, QFileInfo(path).fileName(), extensionAfterDots(path),
+                      storedName};
 }
 
 std::optional<Attachment> AttachmentFiles::storeFile(const QString &path)
@@ -47,8 +48,10 @@ std::vector<Attachment> AttachmentFiles::storeFolder(const QString &folder)
     std::vector<Attachment> rows;
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
     for (int i = 0; i < files.size(); ++i) {
-        const QString suffix = QString::number(i) + QStringLiteral(".") + extensionAfterDots(files[i].fileName());
-        if (auto row = copyIn(files[i].filePath(), freeName(QStringLiteral("yyyyMMddhhmmsszzz"), suffix, 1)))
+        const QString suffix =
+            QString::number(i) + QStringLiteral(".") + extensionAfterDots(files[i].fileName());
+        if (auto row = copyIn(files[i].filePath(),
+                              freeName(QStringLiteral("yyyyMMddhhmmsszzz"), suffix, 1)))
             rows.push_back(*row);
     }
     return rows;

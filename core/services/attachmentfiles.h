@@ -43,7 +43,7 @@ private:
     QSet<QString> m_saved;
 };
 
-QString copyFailedMessage(); // "复制选定的文件失败！"
+QString copyFailedMessage();        // "复制选定的文件失败！"
 QString removeAttachmentQuestion(); // "您确认删除选定的附件吗？"
 
 } // namespace lend

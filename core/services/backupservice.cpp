@@ -20,9 +20,9 @@ QStringList BackupService::fileNames() const
     const QString databaseName = QFileInfo(m_folder.databaseFile()).fileName();
     const QStringList journals = journalNamesOf(databaseName);
     QStringList names;
-    const QStringList found = QDir(m_folder.dbFolder())
-                                  .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                                             QDir::Name);
+    const QStringList found =
+        QDir(m_folder.dbFolder())
+            .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : found) {
         if (!journals.contains(name))
             names.append(name);
@@ -45,8 +45,7 @@ ServiceOutcome BackupService::create(const QString &targetPath)
 
         std::vector<ZipArchive::Entry> entries;
         for (const QString &name : fileNames()) {
-            const QString source =
-                name == databaseName ? snapshotPath : m_folder.dbFolder() + name;
+            const QString source = name == databaseName ? snapshotPath : m_folder.dbFolder() + name;
             entries.push_back({name, source});
         }
         ZipArchive::create(targetPath, entries);
@@ -70,14 +69,25 @@ QString BackupService::bakFolder(const DataFolder &folder)
 QString BackupService::proposedPath(const DataFolder &folder, Date today)
 {
     QDir().mkpath(bakFolder(folder));
-    return bakFolder(folder) + today.toString(QStringLiteral("yyyyMMdd")) +
-           QStringLiteral(".JDBK");
+    return bakFolder(folder) + today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".JDBK");
 }
 
-QString BackupService::dialogCaption() { return QStringLiteral(" 存储民间借贷数据库"); }
-QString BackupService::fileFilter() { return QStringLiteral("禾川借贷数据库备份(*.JDBK)"); }
-QString BackupService::defaultSuffix() { return QStringLiteral("JDBK"); }
-QString BackupService::successMessage() { return QStringLiteral("数据文件备份成功！"); }
+QString BackupService::dialogCaption()
+{
+    return QStringLiteral(" 存储民间借贷数据库");
+}
+QString BackupService::fileFilter()
+{
+    return QStringLiteral("禾川借贷数据库备份(*.JDBK)");
+}
+QString BackupService::defaultSuffix()
+{
+    return QStringLiteral("JDBK");
+}
+QString BackupService::successMessage()
+{
+    return QStringLiteral("数据文件备份成功！");
+}
 
 QString BackupService::failureMessage()
 {

@@ -78,8 +78,9 @@ std::optional<QString> FinancingSessionTraits::planRefusal(FinancingPlan plan,
     return financingPlanRefusal(plan, terms);
 }
 
-std::optional<ScheduleParams>
-FinancingSessionTraits::planParams(FinancingPlan plan, const PlanTerms &terms, const Schedule &)
+std::optional<ScheduleParams> FinancingSessionTraits::planParams(FinancingPlan plan,
+                                                                 const PlanTerms &terms,
+                                                                 const Schedule &)
 {
     return financingPlanParams(plan, terms);
 }

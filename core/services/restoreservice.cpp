@@ -17,8 +17,7 @@ namespace {
 // Same file system as DB/, so that putting a file in place is one rename.
 std::unique_ptr<QTemporaryDir> unpackFolderFor(const DataFolder &folder)
 {
-    return std::make_unique<QTemporaryDir>(folder.programPath() +
-                                           QStringLiteral("restore-XXXXXX"));
+    return std::make_unique<QTemporaryDir>(folder.programPath() + QStringLiteral("restore-XXXXXX"));
 }
 
 QString refusalOf(const DatabaseFile::Failure &failure)
@@ -146,8 +145,14 @@ ServiceOutcome RestoreService::run(const QString &archivePath)
     return checked.ok ? install() : checked;
 }
 
-QString RestoreService::dialogCaption() { return QStringLiteral("选择民间借贷数据备份文件"); }
-QString RestoreService::fileFilter() { return QStringLiteral("民间借贷数据备份(*.JDBK)"); }
+QString RestoreService::dialogCaption()
+{
+    return QStringLiteral("选择民间借贷数据备份文件");
+}
+QString RestoreService::fileFilter()
+{
+    return QStringLiteral("民间借贷数据备份(*.JDBK)");
+}
 
 QString RestoreService::successMessage()
 {
@@ -156,7 +161,8 @@ QString RestoreService::successMessage()
 
 QString RestoreService::failureMessage()
 {
-    return QStringLiteral("数据文件还原失败，确认选择的文件是本系统自动升级文件，或该自动升级文件已损坏！") +
+    return QStringLiteral(
+               "数据文件还原失败，确认选择的文件是本系统自动升级文件，或该自动升级文件已损坏！") +
            u'\n' + QStringLiteral("软件将关闭，请手工重新启动系统。");
 }
 

@@ -19,14 +19,19 @@ QString zipMessage(int code)
     return text;
 }
 
-QString archiveMessage(zip_t *archive) { return QString::fromUtf8(zip_strerror(archive)); }
+QString archiveMessage(zip_t *archive)
+{
+    return QString::fromUtf8(zip_strerror(archive));
+}
 
-struct Discarder {
+struct Discarder
+{
     void operator()(zip_t *archive) const { zip_discard(archive); }
 };
 using ArchivePtr = std::unique_ptr<zip_t, Discarder>;
 
-struct FileCloser {
+struct FileCloser
+{
     void operator()(zip_file_t *file) const { zip_fclose(file); }
 };
 
@@ -81,7 +86,8 @@ void extractEntry(zip_t *archive, zip_uint64_t index, const QString &targetPath)
         if (n == 0)
             break;
         if (target.write(buffer, n) != n)
-            throw ZipError(QStringLiteral("无法写入：%1（%2）").arg(targetPath, target.errorString()));
+            throw ZipError(
+                QStringLiteral("无法写入：%1（%2）").arg(targetPath, target.errorString()));
         total += static_cast<zip_uint64_t>(n);
     }
     if ((stat.valid & ZIP_STAT_SIZE) && total != stat.size)
@@ -114,16 +120,19 @@ void ZipArchive::create(const QString &targetPath, const std::vector<Entry> &ent
         zip_source_t *source =
             zip_source_file(archive.get(), QFile::encodeName(e.sourcePath).constData(), 0, -1);
         if (!source)
-            throw ZipError(QStringLiteral("%1：%2").arg(e.sourcePath, archiveMessage(archive.get())));
+            throw ZipError(
+                QStringLiteral("%1：%2").arg(e.sourcePath, archiveMessage(archive.get())));
         const zip_int64_t index = zip_file_add(archive.get(), e.name.toUtf8().constData(), source,
                                                ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(source);
-            throw ZipError(QStringLiteral("%1：%2").arg(e.sourcePath, archiveMessage(archive.get())));
+            throw ZipError(
+                QStringLiteral("%1：%2").arg(e.sourcePath, archiveMessage(archive.get())));
         }
         // Encrypted database files do not compress; deflating them only costs time.
         if (e.name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive))
-            zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+            zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE,
+                                     0);
     }
     // zip_close writes the whole archive; on failure the archive is still ours to discard.
     if (zip_close(archive.get()) != 0) {

@@ -32,8 +32,8 @@ BookCensus BookCensus::take(Database &db, Date today)
     c.finishedLoans = count(db, "SELECT count(*) FROM TDKMain WHERE FinStu = 1");
     c.givenUpLoans = count(db, "SELECT count(*) FROM TDKMain WHERE SZStu = 1");
     c.loanLines = count(db, "SELECT count(*) FROM TDKYDDetail");
-    c.overdueLines = count(db, "SELECT count(*) FROM TDKYDDetail WHERE GHStu IN (0, 2) AND YDDate < ?",
-                           today.toIso());
+    c.overdueLines = count(
+        db, "SELECT count(*) FROM TDKYDDetail WHERE GHStu IN (0, 2) AND YDDate < ?", today.toIso());
     c.partlyRepaidLines = count(db, "SELECT count(*) FROM TDKYDDetail WHERE GHStu = 2");
     c.lateInterestLines = count(db, "SELECT count(*) FROM TDKYDDetail WHERE YCGHLX > 0");
     c.earlyRepaidLines = count(db, "SELECT count(*) FROM TDKYDDetail WHERE length(YDDate) > 10");
@@ -50,7 +50,8 @@ BookCensus BookCensus::take(Database &db, Date today)
 
 LineScan LineScan::loanLines(Database &db)
 {
-    Statement st = db.prepare(QStringLiteral("SELECT count(*), total(PayBJ), total(PayLX) FROM TDKYDDetail"));
+    Statement st =
+        db.prepare(QStringLiteral("SELECT count(*), total(PayBJ), total(PayLX) FROM TDKYDDetail"));
     LineScan scan;
     if (st.step()) {
         scan.lines = st.integer(0);

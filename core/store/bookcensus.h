@@ -25,11 +25,11 @@ struct BookCensus
     qint64 earlyRepaidLines = 0;  // dated with a time of day: an early settlement
     qint64 financing = 0;
     qint64 financingLines = 0;
-    qint64 settledFinancing = 0; // FinStu 1
-    double loanPrincipal = 0;    // Σ Total over TDKMain
-    double dueTotal = 0;         // Σ YingHTotal
-    double repaidTotal = 0;      // Σ YiHTotal
-    double lateInterest = 0;     // Σ YCGHLX
+    qint64 settledFinancing = 0;   // FinStu 1
+    double loanPrincipal = 0;      // Σ Total over TDKMain
+    double dueTotal = 0;           // Σ YingHTotal
+    double repaidTotal = 0;        // Σ YiHTotal
+    double lateInterest = 0;       // Σ YCGHLX
     double financingPrincipal = 0; // Σ Total over TRZMain
 
     static BookCensus take(Database &db, Date today);

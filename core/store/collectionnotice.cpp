@@ -22,7 +22,10 @@ QString CollectionNotice::agreedDateText() const
     return agreedDate ? agreedDate->date().toIso() : QString();
 }
 
-QString CollectionNotice::amountText() const { return formatAmount(amountOwed()); }
+QString CollectionNotice::amountText() const
+{
+    return formatAmount(amountOwed());
+}
 
 QString CollectionNotice::breakdownText() const
 {
@@ -31,7 +34,10 @@ QString CollectionNotice::breakdownText() const
            QStringLiteral("应还延期利息：") + formatAmount(overdueInterestOwed());
 }
 
-QString CollectionNotice::emptyRemarkMessage() { return QStringLiteral("请输入催款说明！"); }
+QString CollectionNotice::emptyRemarkMessage()
+{
+    return QStringLiteral("请输入催款说明！");
+}
 
 QStringList CollectionNotice::historyLines(const QString &history)
 {
@@ -39,8 +45,7 @@ QStringList CollectionNotice::historyLines(const QString &history)
     return history.split(lineBreak, Qt::SkipEmptyParts);
 }
 
-QString CollectionNotice::historyWithNotice(const QString &history, Date day,
-                                            const QString &remark)
+QString CollectionNotice::historyWithNotice(const QString &history, Date day, const QString &remark)
 {
     // The remark box holds one line; a line break typed into it must not split the entry.
     QString line = day.toString(QStringLiteral("yy-MM-dd")) + u' ' +

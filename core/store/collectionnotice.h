@@ -16,12 +16,12 @@ struct CollectionNotice
     QString clientName;
     QString mobile; // TBuy.Mobile of the customer of that name; empty when none
     std::optional<DateTime> agreedDate;
-    double principalDue = 0; // principal due on the line
-    double principalRepaid = 0;  // principal repaid
-    double interestDue = 0; // interest due
-    double interestRepaid = 0;  // interest repaid
-    double overdueInterest = 0; // YCGHLX
-    QString history;            // RecentTZDesp
+    double principalDue = 0;              // principal due on the line
+    double principalRepaid = 0;           // principal repaid
+    double interestDue = 0;               // interest due
+    double interestRepaid = 0;            // interest repaid
+    double overdueInterest = 0;           // YCGHLX
+    QString history;                      // RecentTZDesp
     std::optional<DateTime> latestNotice; // RecentTZDate
 
     // Amounts in yuan, unrounded. Overdue interest counts only on a line without interest due

@@ -8,7 +8,8 @@ std::optional<QString> CustomerStore::nameRefusal(const QString &name, qint64 ow
 {
     if (name.trimmed().isEmpty())
         return QStringLiteral("客户名称不能为空！");
-    Statement st = m_db.prepare(QStringLiteral("SELECT count(*) FROM TBuy WHERE Name = ? AND ID <> ?"));
+    Statement st =
+        m_db.prepare(QStringLiteral("SELECT count(*) FROM TBuy WHERE Name = ? AND ID <> ?"));
     st.bind(1, name).bind(2, ownId);
     if (st.step() && st.integer(0) > 0)
         return QStringLiteral("同名的顾客已经存在，请做一定的区分！");
@@ -18,7 +19,7 @@ std::optional<QString> CustomerStore::nameRefusal(const QString &name, qint64 ow
 AddOutcome CustomerStore::add(const CustomerInput &input)
 {
     const std::pair<QString, const QString *> limited[] = {
-        {QStringLiteral("客户名称"), &input.name},   {QStringLiteral("联系手机"), &input.mobile},
+        {QStringLiteral("客户名称"), &input.name},     {QStringLiteral("联系手机"), &input.mobile},
         {QStringLiteral("身份证号"), &input.idNumber}, {QStringLiteral("联系电话"), &input.tel},
         {QStringLiteral("联 系 人"), &input.linkName},
     };

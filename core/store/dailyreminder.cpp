@@ -6,8 +6,8 @@ DailyReminder::Counts DailyReminder::count(Database &db, const Clock &clock, int
 {
     const Date today = clock.today();
     Counts counts;
-    Statement attention = db.prepare(QStringLiteral(
-        "SELECT count(*) FROM TDKYDDetail WHERE YDDate < ? AND GHStu <> 1"));
+    Statement attention = db.prepare(
+        QStringLiteral("SELECT count(*) FROM TDKYDDetail WHERE YDDate < ? AND GHStu <> 1"));
     attention.bind(1, today.addDays(hintDays));
     counts.needAttention = attention.step() ? static_cast<int>(attention.integer(0)) : 0;
     if (counts.needAttention == 0)
@@ -24,11 +24,13 @@ QString DailyReminder::message(const Counts &counts)
 {
     if (!shouldShow(counts))
         return {};
-    QString text = QStringLiteral("您有 %1 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!")
-                       .arg(counts.needAttention);
+    QString text =
+        QStringLiteral("您有 %1 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!")
+            .arg(counts.needAttention);
     if (counts.dueToday > 0)
-        text += u'\r' +
-                QStringLiteral("  其中 %1 条顾客需今日跟踪，可进入日程表跟踪!").arg(counts.dueToday);
+        text +=
+            u'\r' +
+            QStringLiteral("  其中 %1 条顾客需今日跟踪，可进入日程表跟踪!").arg(counts.dueToday);
     return text;
 }
 

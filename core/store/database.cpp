@@ -7,10 +7,16 @@
 namespace lend {
 
 namespace {
-QString lastError(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString lastError(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
 } // namespace
 
-void Database::Closer::operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+void Database::Closer::operator()(sqlite3 *db) const
+{
+    sqlite3_close_v2(db);
+}
 
 Database::Database(std::unique_ptr<sqlite3, Closer> db, QString path)
     : m_db(std::move(db)), m_path(std::move(path))
@@ -40,8 +46,7 @@ Database Database::open(const QString &path, const QString &key, OpenMode mode)
         throw StoreError(lastError(db.get()));
 
     const QByteArray keyBytes = key.toUtf8();
-    if (sqlite3_key(db.get(), keyBytes.constData(), static_cast<int>(keyBytes.size())) !=
-        SQLITE_OK)
+    if (sqlite3_key(db.get(), keyBytes.constData(), static_cast<int>(keyBytes.size())) != SQLITE_OK)
         throw StoreError(lastError(db.get()));
     // Every file of the program keeps SQLCipher 3's format (PBKDF2-SHA1 key with 64,000
     // rounds, HMAC-SHA1 per page), so books and backups of earlier releases open and SQLCipher 3
@@ -49,7 +54,8 @@ Database Database::open(const QString &path, const QString &key, OpenMode mode)
     // 4 KiB follows it: half the pages to decrypt on a scan and far fewer to re-encrypt on a
     // large update. Both must be set before the first read, on creation and every open alike.
     const QByteArray cipherSettings =
-        "PRAGMA cipher_compatibility = 3; PRAGMA cipher_page_size = " + QByteArray::number(kPageSize);
+        "PRAGMA cipher_compatibility = 3; PRAGMA cipher_page_size = " +
+        QByteArray::number(kPageSize);
     if (sqlite3_exec(db.get(), cipherSettings.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         throw StoreError(lastError(db.get()));
     sqlite3_busy_timeout(db.get(), 5000);
@@ -84,16 +90,21 @@ Statement Database::prepare(const QString &sql)
 void Database::execScript(const QString &sql)
 {
     char *err = nullptr;
-    if (sqlite3_exec(m_db.get(), sql.toUtf8().constData(), nullptr, nullptr, &err) !=
-        SQLITE_OK) {
+    if (sqlite3_exec(m_db.get(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString message = err ? QString::fromUtf8(err) : lastError(m_db.get());
         sqlite3_free(err);
         throw StoreError(message);
     }
 }
 
-qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db.get()); }
-int Database::changes() const { return sqlite3_changes(m_db.get()); }
+qint64 Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db.get());
+}
+int Database::changes() const
+{
+    return sqlite3_changes(m_db.get());
+}
 bool Database::inTransaction() const
 {
     return m_db && sqlite3_get_autocommit(m_db.get()) == 0;
@@ -108,7 +119,10 @@ Database::ChangeStamp Database::changeStamp()
     return stamp;
 }
 
-void Statement::Finalizer::operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
+void Statement::Finalizer::operator()(sqlite3_stmt *stmt) const
+{
+    sqlite3_finalize(stmt);
+}
 
 Statement::~Statement() = default;
 
@@ -194,7 +208,10 @@ void Statement::reset()
     sqlite3_clear_bindings(m_stmt.get());
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt.get()); }
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt.get());
+}
 
 QString Statement::columnName(int column) const
 {
@@ -214,8 +231,14 @@ QString Statement::text(int column) const
     return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt.get(), column));
 }
 
-double Statement::real(int column) const { return sqlite3_column_double(m_stmt.get(), column); }
-qint64 Statement::integer(int column) const { return sqlite3_column_int64(m_stmt.get(), column); }
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(m_stmt.get(), column);
+}
+qint64 Statement::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt.get(), column);
+}
 
 QVariant Statement::value(int column) const
 {

@@ -60,7 +60,8 @@ public:
     sqlite3 *handle() const { return m_db.get(); }
 
 private:
-    struct Closer {
+    struct Closer
+    {
         void operator()(sqlite3 *db) const;
     };
     Database(std::unique_ptr<sqlite3, Closer> db, QString path);
@@ -87,8 +88,7 @@ public:
     Statement &bind(int index, const QVariant &value);
     // Codes and flags are stored as their numbers (0/1 for a flag).
     template <typename Enum>
-        requires std::is_enum_v<Enum>
-    Statement &bind(int index, Enum value)
+    requires std::is_enum_v<Enum> Statement &bind(int index, Enum value)
     {
         return bind(index, static_cast<qint64>(value));
     }
@@ -116,7 +116,8 @@ public:
 
 private:
     friend class Database;
-    struct Finalizer {
+    struct Finalizer
+    {
         void operator()(sqlite3_stmt *stmt) const;
     };
     Statement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}

@@ -21,7 +21,8 @@ void DatabaseFile::snapshot(Database &source, const QString &targetPath, const Q
         Database target = Database::open(targetPath, key, Database::OpenMode::CreateIfMissing);
         // The copy is a new file that is thrown away if anything fails, so it needs neither a
         // journal file (defensive mode keeps one, in memory) nor a sync after every write.
-        target.execScript(QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF;"));
+        target.execScript(
+            QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF;"));
         sqlite3_backup *backup =
             sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
         if (!backup)
@@ -31,16 +32,15 @@ void DatabaseFile::snapshot(Database &source, const QString &targetPath, const Q
         const int finishRc = sqlite3_backup_finish(backup);
         if (stepRc != SQLITE_DONE || finishRc != SQLITE_OK)
             throw StoreError(QStringLiteral("数据库备份失败：%1")
-                                 .arg(QString::fromUtf8(sqlite3_errstr(
-                                     stepRc != SQLITE_DONE ? stepRc : finishRc))));
+                                 .arg(QString::fromUtf8(
+                                     sqlite3_errstr(stepRc != SQLITE_DONE ? stepRc : finishRc))));
     } catch (...) {
         QFile::remove(targetPath);
         throw;
     }
 }
 
-std::optional<DatabaseFile::Failure> DatabaseFile::verify(const QString &path,
-                                                         const QString &key)
+std::optional<DatabaseFile::Failure> DatabaseFile::verify(const QString &path, const QString &key)
 {
     try {
         Database db = Database::open(path, key, Database::OpenMode::ExistingUnread);

@@ -22,7 +22,8 @@ public:
 
     // The check a file failed in verify(), and the engine's word on it.
     enum class Check { Opening, Key, CipherIntegrity, Integrity, Version };
-    struct Failure {
+    struct Failure
+    {
         Check check;
         QString detail; // the first problem found; the structure version for Version
     };

@@ -11,10 +11,10 @@ struct ClearingStep
 };
 
 constexpr ClearingStep kSteps[] = {
-    {true, "DELETE FROM TBuyLinker"},  {true, "DELETE FROM TBuy"},
-    {true, "DELETE FROM TProvider"},   {false, "DELETE FROM TDKFJ"},
+    {true, "DELETE FROM TBuyLinker"},   {true, "DELETE FROM TBuy"},
+    {true, "DELETE FROM TProvider"},    {false, "DELETE FROM TDKFJ"},
     {false, "DELETE FROM TDKYDDetail"}, {false, "DELETE FROM TDKMain"},
-    {false, "DELETE FROM TRZDetail"},  {false, "DELETE FROM TRZMain"},
+    {false, "DELETE FROM TRZDetail"},   {false, "DELETE FROM TRZMain"},
 };
 
 } // namespace

@@ -13,7 +13,10 @@ DataFolder::DataFolder(QString programPath) : m_programPath(std::move(programPat
         m_programPath += u'/';
 }
 
-bool DataFolder::databaseExists() const { return QFileInfo::exists(databaseFile()); }
+bool DataFolder::databaseExists() const
+{
+    return QFileInfo::exists(databaseFile());
+}
 
 Database DataFolder::openOrCreate(const QString &key) const
 {

@@ -30,8 +30,8 @@ QString DataModule::valueBySql(const QString &sql, const QVariantList &params) c
     }
 }
 
-void DataModule::listBySql(const QString &sql, const QVariantList &params,
-                                     QStringList &items, bool clearFirst) const
+void DataModule::listBySql(const QString &sql, const QVariantList &params, QStringList &items,
+                           bool clearFirst) const
 {
     try {
         Statement st = prepared(m_db, sql, params);

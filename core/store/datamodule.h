@@ -20,7 +20,7 @@ public:
     // Appends the first field of every row that is not empty; on an error keeps what was added
     // so far (or the old contents when the statement failed before clearing).
     void listBySql(const QString &sql, const QVariantList &params, QStringList &items,
-                             bool clearFirst) const;
+                   bool clearFirst) const;
 
 private:
     Database &m_db;

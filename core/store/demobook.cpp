@@ -29,48 +29,70 @@ class BookWriter
 public:
     explicit BookWriter(Database &db)
         : m_db(db),
-          m_customer(db.prepare(QStringLiteral(
-              "INSERT INTO TBuy (Name, Code, NameJC, AreaClass, City, LinkName, Sex, Mobile, SFCode, Tel, EMail, "
-              "Fax, Address, PostCode, HomePage, Bank, BankNo, FR, ZCZB, JYFW, Desp, SalerID, UserType, TrackStu, "
-              "ClientType) VALUES (") + placeholders(21) + QStringLiteral(", -1, 0, 1, 1)"))),
-          m_contact(db.prepare(QStringLiteral(
-              "INSERT INTO TBuyLinker (MainID, Name, Duty, SFCode, Email, WorkTel, Mobile, Fax) VALUES (")
-              + placeholders(8) + QStringLiteral(")"))),
+          m_customer(db.prepare(
+              QStringLiteral(
+                  "INSERT INTO TBuy (Name, Code, NameJC, AreaClass, City, LinkName, Sex, Mobile, SFCode, Tel, EMail, "
+                  "Fax, Address, PostCode, HomePage, Bank, BankNo, FR, ZCZB, JYFW, Desp, SalerID, UserType, TrackStu, "
+                  "ClientType) VALUES (") +
+              placeholders(21) + QStringLiteral(", -1, 0, 1, 1)"))),
+          m_contact(db.prepare(
+              QStringLiteral(
+                  "INSERT INTO TBuyLinker (MainID, Name, Duty, SFCode, Email, WorkTel, Mobile, Fax) VALUES (") +
+              placeholders(8) + QStringLiteral(")"))),
           m_providerClass(db.prepare(QStringLiteral(
               "INSERT INTO TProviderClass (TypeCode, TypeName, ParTypeCode, nLeveal) VALUES (?, ?, ?, ?)"))),
-          m_provider(db.prepare(QStringLiteral(
-              "INSERT INTO TProvider (ClientName, ClientCode, TypeCode, MainType, LinkName, Tele, MobileCode, "
-              "Address, PostCode, EMail, Fax, HomePage, Bank, BankNo, TaxCode, Desp, PayStyle) VALUES (")
-              + placeholders(16) + QStringLiteral(", '0')"))),
-          m_loan(db.prepare(QStringLiteral(
-              "INSERT INTO TDKMain (BillID, ClientID, OcrDate, JDStart, JDEnd, Total, LLType, LLRate, UseFor, "
-              "Industry, ClientType, XYXT, YWJB, MortgageAssets, SalerID, YingHTotal, YiHTotal, FinStu, FDJX, "
-              "desp, SZStu) VALUES (") + placeholders(21) + QStringLiteral(")"))),
-          m_loanLine(db.prepare(QStringLiteral(
-              "INSERT INTO TDKYDDetail (MainID, BillID, SortIdx, YDDate, BJLift, PayBJ, PayLX, PayTotal, GHStu, "
-              "GHTotal, GHBJ, GHLX, NeedGH, YCGHLX, YCGHLXGHStu, RLL) VALUES (") + placeholders(16)
-              + QStringLiteral(")"))),
-          m_financing(db.prepare(QStringLiteral(
-              "INSERT INTO TRZMain (BillID, ClientID, OcrDate, RZStart, RZEnd, Total, LLRate, LLType, YiHTotal, "
-              "FinStu, Desp, YWJB) VALUES (") + placeholders(12) + QStringLiteral(")"))),
-          m_financingLine(db.prepare(QStringLiteral(
-              "INSERT INTO TRZDetail (MainID, BillID, SortIdx, YDDate, BJLift, PayBJ, PayLX, PayTotal, GHStu, "
-              "GHTotal, GHBJ, GHLX, NeedGH) VALUES (") + placeholders(13) + QStringLiteral(")")))
+          m_provider(db.prepare(
+              QStringLiteral(
+                  "INSERT INTO TProvider (ClientName, ClientCode, TypeCode, MainType, LinkName, Tele, MobileCode, "
+                  "Address, PostCode, EMail, Fax, HomePage, Bank, BankNo, TaxCode, Desp, PayStyle) VALUES (") +
+              placeholders(16) + QStringLiteral(", '0')"))),
+          m_loan(db.prepare(
+              QStringLiteral(
+                  "INSERT INTO TDKMain (BillID, ClientID, OcrDate, JDStart, JDEnd, Total, LLType, LLRate, UseFor, "
+                  "Industry, ClientType, XYXT, YWJB, MortgageAssets, SalerID, YingHTotal, YiHTotal, FinStu, FDJX, "
+                  "desp, SZStu) VALUES (") +
+              placeholders(21) + QStringLiteral(")"))),
+          m_loanLine(db.prepare(
+              QStringLiteral(
+                  "INSERT INTO TDKYDDetail (MainID, BillID, SortIdx, YDDate, BJLift, PayBJ, PayLX, PayTotal, GHStu, "
+                  "GHTotal, GHBJ, GHLX, NeedGH, YCGHLX, YCGHLXGHStu, RLL) VALUES (") +
+              placeholders(16) + QStringLiteral(")"))),
+          m_financing(db.prepare(
+              QStringLiteral(
+                  "INSERT INTO TRZMain (BillID, ClientID, OcrDate, RZStart, RZEnd, Total, LLRate, LLType, YiHTotal, "
+                  "FinStu, Desp, YWJB) VALUES (") +
+              placeholders(12) + QStringLiteral(")"))),
+          m_financingLine(db.prepare(
+              QStringLiteral(
+                  "INSERT INTO TRZDetail (MainID, BillID, SortIdx, YDDate, BJLift, PayBJ, PayLX, PayTotal, GHStu, "
+                  "GHTotal, GHBJ, GHLX, NeedGH) VALUES (") +
+              placeholders(13) + QStringLiteral(")")))
     {
     }
 
     qint64 customer(const DemoCustomer &c)
     {
-        m_customer.bind(1, c.name).bind(2, c.code).bind(3, c.nameJC).bind(4, c.areaClass).bind(5, c.city);
+        m_customer.bind(1, c.name)
+            .bind(2, c.code)
+            .bind(3, c.nameJC)
+            .bind(4, c.areaClass)
+            .bind(5, c.city);
         m_customer.bind(6, c.linkName).bind(7, c.sex);
         int i = 8;
-        for (const QString *text : {&c.mobile, &c.sfCode, &c.tel, &c.email, &c.fax, &c.address, &c.postCode,
-                                    &c.homePage, &c.bank, &c.bankNo, &c.fr, &c.zczb, &c.jyfw, &c.remark})
+        for (const QString *text :
+             {&c.mobile, &c.sfCode, &c.tel, &c.email, &c.fax, &c.address, &c.postCode, &c.homePage,
+              &c.bank, &c.bankNo, &c.fr, &c.zczb, &c.jyfw, &c.remark})
             m_customer.bind(i++, *text);
         const qint64 id = insert(m_customer);
         for (const DemoContact &contact : c.contacts) {
-            m_contact.bind(1, id).bind(2, contact.name).bind(3, contact.duty).bind(4, contact.sfCode);
-            m_contact.bind(5, contact.email).bind(6, contact.workTel).bind(7, contact.mobile).bind(8, contact.fax);
+            m_contact.bind(1, id)
+                .bind(2, contact.name)
+                .bind(3, contact.duty)
+                .bind(4, contact.sfCode);
+            m_contact.bind(5, contact.email)
+                .bind(6, contact.workTel)
+                .bind(7, contact.mobile)
+                .bind(8, contact.fax);
             insert(m_contact);
         }
         return id;
@@ -78,16 +100,23 @@ public:
 
     void providerClass(const DemoProviderClass &c)
     {
-        m_providerClass.bind(1, c.typeCode).bind(2, c.typeName).bind(3, c.parTypeCode).bind(4, c.level);
+        m_providerClass.bind(1, c.typeCode)
+            .bind(2, c.typeName)
+            .bind(3, c.parTypeCode)
+            .bind(4, c.level);
         insert(m_providerClass);
     }
 
     qint64 provider(const DemoProvider &p)
     {
-        m_provider.bind(1, p.clientName).bind(2, p.clientCode).bind(3, p.typeCode).bind(4, p.mainType);
+        m_provider.bind(1, p.clientName)
+            .bind(2, p.clientCode)
+            .bind(3, p.typeCode)
+            .bind(4, p.mainType);
         int i = 5;
-        for (const QString *text : {&p.linkName, &p.tele, &p.mobileCode, &p.address, &p.postCode, &p.email,
-                                    &p.fax, &p.homePage, &p.bank, &p.bankNo, &p.taxCode, &p.remark})
+        for (const QString *text :
+             {&p.linkName, &p.tele, &p.mobileCode, &p.address, &p.postCode, &p.email, &p.fax,
+              &p.homePage, &p.bank, &p.bankNo, &p.taxCode, &p.remark})
             m_provider.bind(i++, *text);
         return insert(m_provider);
     }
@@ -96,15 +125,33 @@ public:
     {
         const LoanHeader &h = record.header;
         Statement &st = m_loan;
-        st.bind(1, h.billId).bind(2, h.clientId).bind(3, h.enteredAt).bind(4, h.startDate).bind(5, h.endDate);
-        st.bind(6, h.amount).bind(7, h.rateType).bind(8, h.rate).bind(9, h.purpose).bind(10, h.industry);
-        st.bind(11, h.clientType).bind(12, h.creditForm).bind(13, h.clerk).bind(14, h.collateral).bind(15, h.salespersonId);
-        st.bind(16, h.totalDue).bind(17, h.totalRepaid).bind(18, h.finishState).bind(19, h.tieredInterest).bind(20, h.remark);
+        st.bind(1, h.billId)
+            .bind(2, h.clientId)
+            .bind(3, h.enteredAt)
+            .bind(4, h.startDate)
+            .bind(5, h.endDate);
+        st.bind(6, h.amount)
+            .bind(7, h.rateType)
+            .bind(8, h.rate)
+            .bind(9, h.purpose)
+            .bind(10, h.industry);
+        st.bind(11, h.clientType)
+            .bind(12, h.creditForm)
+            .bind(13, h.clerk)
+            .bind(14, h.collateral)
+            .bind(15, h.salespersonId);
+        st.bind(16, h.totalDue)
+            .bind(17, h.totalRepaid)
+            .bind(18, h.finishState)
+            .bind(19, h.tieredInterest)
+            .bind(20, h.remark);
         st.bind(21, h.givenUp);
         const qint64 id = insert(st);
         for (const AgreementLine &line : record.schedule.lines()) {
             const int next = bindLine(m_loanLine, line, id, h.billId);
-            m_loanLine.bind(next, line.lateInterest).bind(next + 1, line.lateInterestRepaid).bind(next + 2, line.dailyRate);
+            m_loanLine.bind(next, line.lateInterest)
+                .bind(next + 1, line.lateInterestRepaid)
+                .bind(next + 2, line.dailyRate);
             insert(m_loanLine);
         }
     }
@@ -113,8 +160,16 @@ public:
     {
         const FinancingHeader &h = record.header;
         Statement &st = m_financing;
-        st.bind(1, h.billId).bind(2, h.clientId).bind(3, h.enteredAt).bind(4, h.startDate).bind(5, h.endDate);
-        st.bind(6, h.amount).bind(7, h.rate).bind(8, h.rateType).bind(9, h.totalRepaid).bind(10, h.finishState);
+        st.bind(1, h.billId)
+            .bind(2, h.clientId)
+            .bind(3, h.enteredAt)
+            .bind(4, h.startDate)
+            .bind(5, h.endDate);
+        st.bind(6, h.amount)
+            .bind(7, h.rate)
+            .bind(8, h.rateType)
+            .bind(9, h.totalRepaid)
+            .bind(10, h.finishState);
         st.bind(11, h.remark.isEmpty() ? QStringLiteral(" ") : h.remark).bind(12, h.clerk);
         const qint64 id = insert(st);
         for (const AgreementLine &line : record.schedule.lines()) {
@@ -132,11 +187,18 @@ public:
 
 private:
     // The columns both line tables have; returns the next parameter index.
-    static int bindLine(Statement &st, const AgreementLine &line, qint64 mainId, const QString &billId)
+    static int bindLine(Statement &st, const AgreementLine &line, qint64 mainId,
+                        const QString &billId)
     {
         st.bind(1, mainId).bind(2, billId).bind(3, line.instalment).bind(4, line.dueDate);
-        st.bind(5, line.principalBefore).bind(6, line.principalDue).bind(7, line.interestDue).bind(8, line.amountDue);
-        st.bind(9, line.state).bind(10, line.amountRepaid).bind(11, line.principalRepaid).bind(12, line.interestRepaid);
+        st.bind(5, line.principalBefore)
+            .bind(6, line.principalDue)
+            .bind(7, line.interestDue)
+            .bind(8, line.amountDue);
+        st.bind(9, line.state)
+            .bind(10, line.amountRepaid)
+            .bind(11, line.principalRepaid)
+            .bind(12, line.interestRepaid);
         st.bind(13, line.amountToRepay);
         return 14;
     }
@@ -191,7 +253,8 @@ class ProgressStep
 {
 public:
     ProgressStep(const DemoBook::Progress &progress, QString kind, qint64 total)
-        : m_progress(progress), m_kind(std::move(kind)), m_total(total), m_step(std::max<qint64>(1, total / 100))
+        : m_progress(progress), m_kind(std::move(kind)), m_total(total),
+          m_step(std::max<qint64>(1, total / 100))
     {
     }
     void done(qint64 count)
@@ -226,7 +289,8 @@ public:
     QString next(Date day)
     {
         const int sequence = ++m_issued[day.serial()];
-        return m_prefix + day.toString(QStringLiteral("yyyyMMdd")) + padZeros(QString::number(sequence), 4);
+        return m_prefix + day.toString(QStringLiteral("yyyyMMdd")) +
+               padZeros(QString::number(sequence), 4);
     }
 
 private:
@@ -243,7 +307,8 @@ struct Borrower
 // Regular customers come back: the first customers borrow more often than the last.
 size_t regularIndex(DemoRandom &random, size_t count)
 {
-    return std::min(count - 1, static_cast<size_t>(static_cast<double>(count) * std::pow(random.real(), 1.5)));
+    return std::min(count - 1,
+                    static_cast<size_t>(static_cast<double>(count) * std::pow(random.real(), 1.5)));
 }
 
 qint64 countRows(Database &db, const QString &table)
@@ -258,7 +323,8 @@ std::optional<QString> DemoBook::refusal(Database &db)
 {
     for (const char *table : {"TDKMain", "TRZMain", "TBuy", "TProvider", "TProviderClass"})
         if (countRows(db, QString::fromLatin1(table)) > 0)
-            return QStringLiteral("数据库中已有客户、资金方、贷款或融资记录：演示账本只写入空的数据库。");
+            return QStringLiteral(
+                "数据库中已有客户、资金方、贷款或融资记录：演示账本只写入空的数据库。");
     return std::nullopt;
 }
 
@@ -273,7 +339,8 @@ std::optional<QString> DemoBook::sizeRefusal(const DemoSize &size)
     return std::nullopt;
 }
 
-void DemoBook::generate(Database &db, const DemoSize &size, quint64 seed, Date today, const Progress &progress)
+void DemoBook::generate(Database &db, const DemoSize &size, quint64 seed, Date today,
+                        const Progress &progress)
 {
     if (const auto refused = sizeRefusal(size))
         throw StoreError(*refused);
@@ -310,7 +377,8 @@ void DemoBook::generate(Database &db, const DemoSize &size, quint64 seed, Date t
     qint64 done = 0;
     for (Date start : startDays(random, size.loans, today)) {
         const Borrower &borrower = borrowers[regularIndex(random, borrowers.size())];
-        writer.loan(ledger.loan(loanBills.next(start), start, borrower.id, borrower.kind, parties.clerk()));
+        writer.loan(
+            ledger.loan(loanBills.next(start), start, borrower.id, borrower.kind, parties.clerk()));
         loanStep.done(++done);
     }
 
@@ -318,8 +386,10 @@ void DemoBook::generate(Database &db, const DemoSize &size, quint64 seed, Date t
     ProgressStep financingStep(progress, QStringLiteral("融资"), size.financing);
     done = 0;
     for (Date start : startDays(random, size.financing, today)) {
-        const qint64 provider = providers[static_cast<size_t>(random.between(0, int(providers.size()) - 1))];
-        writer.financing(ledger.financing(financingBills.next(start), start, provider, parties.clerk()));
+        const qint64 provider =
+            providers[static_cast<size_t>(random.between(0, int(providers.size()) - 1))];
+        writer.financing(
+            ledger.financing(financingBills.next(start), start, provider, parties.clerk()));
         financingStep.done(++done);
     }
 

@@ -14,18 +14,25 @@ namespace lend {
 
 namespace {
 
-constexpr LoanPlan kLoanPlans[] = {LoanPlan::LumpSum, LoanPlan::InterestFirst, LoanPlan::EqualPrincipal, LoanPlan::EqualPrincipalAdvance,
-                                   LoanPlan::Annuity, LoanPlan::PeriodicInterest,  LoanPlan::PeriodicInterestAdvance};
-constexpr FinancingPlan kFinancingPlans[] = {FinancingPlan::PeriodicInterest, FinancingPlan::PeriodicInterestAdvance, FinancingPlan::LumpSum};
+constexpr LoanPlan kLoanPlans[] = {LoanPlan::LumpSum,
+                                   LoanPlan::InterestFirst,
+                                   LoanPlan::EqualPrincipal,
+                                   LoanPlan::EqualPrincipalAdvance,
+                                   LoanPlan::Annuity,
+                                   LoanPlan::PeriodicInterest,
+                                   LoanPlan::PeriodicInterestAdvance};
+constexpr FinancingPlan kFinancingPlans[] = {FinancingPlan::PeriodicInterest,
+                                             FinancingPlan::PeriodicInterestAdvance,
+                                             FinancingPlan::LumpSum};
 
 // What happens to a loan after it is made.
 enum class Course {
-    OnTime,        // every instalment repaid as it falls due (a few of them late)
-    Overdue,       // the latest instalments left unpaid
-    PartlyRepaid,  // the next instalment paid in part
-    GivenUp,       // payments stopped months ago and the loan was written off
-    EarlyPayOff,   // settled early in full
-    EarlyPartly,   // part of the principal paid early, the rest scheduled anew
+    OnTime,       // every instalment repaid as it falls due (a few of them late)
+    Overdue,      // the latest instalments left unpaid
+    PartlyRepaid, // the next instalment paid in part
+    GivenUp,      // payments stopped months ago and the loan was written off
+    EarlyPayOff,  // settled early in full
+    EarlyPartly,  // part of the principal paid early, the rest scheduled anew
 };
 
 double rounded(double value, int decimals)
@@ -38,35 +45,49 @@ double rounded(double value, int decimals)
 double loanRate(DemoRandom &random, RateType rateType)
 {
     switch (rateType) {
-    case RateType::Day: return rounded(random.real(0.03, 0.1), 3);
-    case RateType::Month: return rounded(random.real(0.8, 3.0), 2);
-    case RateType::Quarter: return rounded(random.real(2.4, 7.5), 2);
-    case RateType::Year: return rounded(random.real(9.6, 24.0), 1);
-    case RateType::TenDays: return rounded(random.real(0.3, 0.9), 2);
+    case RateType::Day:
+        return rounded(random.real(0.03, 0.1), 3);
+    case RateType::Month:
+        return rounded(random.real(0.8, 3.0), 2);
+    case RateType::Quarter:
+        return rounded(random.real(2.4, 7.5), 2);
+    case RateType::Year:
+        return rounded(random.real(9.6, 24.0), 1);
+    case RateType::TenDays:
+        return rounded(random.real(0.3, 0.9), 2);
     case RateType::FifteenDays:
-    default: return rounded(random.real(0.4, 1.4), 2);
+    default:
+        return rounded(random.real(0.4, 1.4), 2);
     }
 }
 
 double financingRate(DemoRandom &random, RateType rateType)
 {
     switch (rateType) {
-    case RateType::Day: return rounded(random.real(0.02, 0.05), 3);
-    case RateType::Month: return rounded(random.real(0.6, 1.5), 2);
-    case RateType::Quarter: return rounded(random.real(1.8, 4.5), 2);
+    case RateType::Day:
+        return rounded(random.real(0.02, 0.05), 3);
+    case RateType::Month:
+        return rounded(random.real(0.6, 1.5), 2);
+    case RateType::Quarter:
+        return rounded(random.real(1.8, 4.5), 2);
     case RateType::Year:
     case RateType::TenDays:
     case RateType::FifteenDays:
-    default: return rounded(random.real(6.0, 18.0), 1);
+    default:
+        return rounded(random.real(6.0, 18.0), 1);
     }
 }
 
 double loanAmount(DemoRandom &random)
 {
     switch (random.weighted({35, 45, 20})) {
-    case 0: return DemoRandom::roundTo(random.real(5000, 50000), 1000);
-    case 1: return DemoRandom::roundTo(random.real(50000, 300000), 10000);
-    default: return DemoRandom::roundTo(std::exp(random.real(std::log(300000.0), std::log(3000000.0))), 10000);
+    case 0:
+        return DemoRandom::roundTo(random.real(5000, 50000), 1000);
+    case 1:
+        return DemoRandom::roundTo(random.real(50000, 300000), 10000);
+    default:
+        return DemoRandom::roundTo(std::exp(random.real(std::log(300000.0), std::log(3000000.0))),
+                                   10000);
     }
 }
 
@@ -74,28 +95,40 @@ double loanAmount(DemoRandom &random)
 RateType loanPlanPeriod(DemoRandom &random, RateType rateType)
 {
     switch (rateType) {
-    case RateType::Quarter: return random.chance(0.5) ? RateType::Quarter : RateType::Month;
-    case RateType::Year: return std::vector<RateType>{RateType::Month, RateType::Quarter, RateType::Year}[size_t(random.weighted({50, 30, 20}))];
-    case RateType::TenDays: return random.chance(0.6) ? RateType::TenDays : RateType::Month;
-    case RateType::FifteenDays: return random.chance(0.6) ? RateType::FifteenDays : RateType::Month;
+    case RateType::Quarter:
+        return random.chance(0.5) ? RateType::Quarter : RateType::Month;
+    case RateType::Year:
+        return std::vector<RateType>{RateType::Month, RateType::Quarter,
+                                     RateType::Year}[size_t(random.weighted({50, 30, 20}))];
+    case RateType::TenDays:
+        return random.chance(0.6) ? RateType::TenDays : RateType::Month;
+    case RateType::FifteenDays:
+        return random.chance(0.6) ? RateType::FifteenDays : RateType::Month;
     case RateType::Day:
     case RateType::Month:
     default:
-        return std::vector<RateType>{RateType::Month, RateType::Quarter, RateType::FifteenDays, RateType::TenDays, RateType::Day}
-            [size_t(random.weighted({80, 8, 6, 4, 2}))];
+        return std::vector<RateType>{RateType::Month, RateType::Quarter, RateType::FifteenDays,
+                                     RateType::TenDays,
+                                     RateType::Day}[size_t(random.weighted({80, 8, 6, 4, 2}))];
     }
 }
 
 int instalmentCount(DemoRandom &random, RateType period)
 {
     switch (period) {
-    case RateType::Day: return random.between(7, 30);
-    case RateType::Month: return random.pick(std::vector<int>{3, 6, 6, 9, 10, 12, 12, 12, 18, 24, 24, 36});
-    case RateType::Quarter: return random.between(2, 12);
-    case RateType::Year: return random.between(1, 5);
-    case RateType::TenDays: return random.between(6, 36);
+    case RateType::Day:
+        return random.between(7, 30);
+    case RateType::Month:
+        return random.pick(std::vector<int>{3, 6, 6, 9, 10, 12, 12, 12, 18, 24, 24, 36});
+    case RateType::Quarter:
+        return random.between(2, 12);
+    case RateType::Year:
+        return random.between(1, 5);
+    case RateType::TenDays:
+        return random.between(6, 36);
     case RateType::FifteenDays:
-    default: return random.between(4, 24);
+    default:
+        return random.between(4, 24);
     }
 }
 
@@ -103,13 +136,17 @@ int instalmentCount(DemoRandom &random, RateType period)
 int lumpSumDays(DemoRandom &random, RateType rateType)
 {
     switch (rateType) {
-    case RateType::Month: return random.pick(std::vector<int>{30, 60, 90, 120, 180, 270, 365});
-    case RateType::Quarter: return random.pick(std::vector<int>{91, 182, 273, 365});
-    case RateType::Year: return random.pick(std::vector<int>{365, 730});
+    case RateType::Month:
+        return random.pick(std::vector<int>{30, 60, 90, 120, 180, 270, 365});
+    case RateType::Quarter:
+        return random.pick(std::vector<int>{91, 182, 273, 365});
+    case RateType::Year:
+        return random.pick(std::vector<int>{365, 730});
     case RateType::Day:
     case RateType::TenDays:
     case RateType::FifteenDays:
-    default: return random.pick(std::vector<int>{15, 30, 45, 60, 90, 180});
+    default:
+        return random.pick(std::vector<int>{15, 30, 45, 60, 90, 180});
     }
 }
 
@@ -122,19 +159,20 @@ QString planRemark(const QString &caption)
 
 const std::vector<QString> &purposes()
 {
-    static const std::vector<QString> list{
-        QStringLiteral("资金周转"), QStringLiteral("购置设备"), QStringLiteral("进货"), QStringLiteral("装修"),
-        QStringLiteral("购车"), QStringLiteral("经营周转"), QStringLiteral("工程垫资"), QStringLiteral("扩大生产"),
-        QStringLiteral("子女教育"), QStringLiteral("医疗")};
+    static const std::vector<QString> list{QStringLiteral("资金周转"), QStringLiteral("购置设备"),
+                                           QStringLiteral("进货"),     QStringLiteral("装修"),
+                                           QStringLiteral("购车"),     QStringLiteral("经营周转"),
+                                           QStringLiteral("工程垫资"), QStringLiteral("扩大生产"),
+                                           QStringLiteral("子女教育"), QStringLiteral("医疗")};
     return list;
 }
 
 const std::vector<QString> &industries()
 {
     static const std::vector<QString> list{
-        QStringLiteral("批发零售"), QStringLiteral("制造业"), QStringLiteral("建筑业"), QStringLiteral("餐饮住宿"),
-        QStringLiteral("交通运输"), QStringLiteral("农林牧渔"), QStringLiteral("居民服务"), QStringLiteral("房地产"),
-        QStringLiteral("信息技术")};
+        QStringLiteral("批发零售"), QStringLiteral("制造业"),   QStringLiteral("建筑业"),
+        QStringLiteral("餐饮住宿"), QStringLiteral("交通运输"), QStringLiteral("农林牧渔"),
+        QStringLiteral("居民服务"), QStringLiteral("房地产"),   QStringLiteral("信息技术")};
     return list;
 }
 
@@ -142,17 +180,22 @@ const std::vector<QString> &industries()
 void chooseSecurity(DemoRandom &random, LoanHeader &h)
 {
     switch (random.weighted({30, 25, 35, 10})) {
-    case 0: h.creditForm = QStringLiteral("信用"); break;
-    case 1: h.creditForm = QStringLiteral("保证"); break;
+    case 0:
+        h.creditForm = QStringLiteral("信用");
+        break;
+    case 1:
+        h.creditForm = QStringLiteral("保证");
+        break;
     case 2:
         h.creditForm = QStringLiteral("抵押");
-        h.collateral = random.pick(std::vector<QString>{QStringLiteral("住房一套"), QStringLiteral("商铺一间"),
-                                                            QStringLiteral("厂房"), QStringLiteral("土地使用权")});
+        h.collateral =
+            random.pick(std::vector<QString>{QStringLiteral("住房一套"), QStringLiteral("商铺一间"),
+                                             QStringLiteral("厂房"), QStringLiteral("土地使用权")});
         break;
     default:
         h.creditForm = QStringLiteral("质押");
-        h.collateral = random.pick(std::vector<QString>{QStringLiteral("小型汽车一辆"), QStringLiteral("定期存单"),
-                                                            QStringLiteral("股权")});
+        h.collateral = random.pick(std::vector<QString>{
+            QStringLiteral("小型汽车一辆"), QStringLiteral("定期存单"), QStringLiteral("股权")});
         break;
     }
 }
@@ -178,8 +221,8 @@ DateTime DemoLedger::officeTime(Date day)
     return DateTime(day, m_random.between(8 * 3600 + 30 * 60, 17 * 3600 + 30 * 60));
 }
 
-LoanRecord DemoLedger::loan(const QString &billId, Date start, qint64 customerId, const QString &customerKind,
-                            const QString &clerk)
+LoanRecord DemoLedger::loan(const QString &billId, Date start, qint64 customerId,
+                            const QString &customerKind, const QString &clerk)
 {
     LoanRecord record;
     LoanHeader &h = record.header;
@@ -188,8 +231,10 @@ LoanRecord DemoLedger::loan(const QString &billId, Date start, qint64 customerId
     h.enteredAt = officeTime(start);
     h.startDate = DateTime(start);
     h.amount = loanAmount(m_random);
-    h.rateType = std::vector<RateType>{RateType::Day, RateType::Month, RateType::Quarter, RateType::Year, RateType::TenDays, RateType::FifteenDays}
-        [size_t(m_random.weighted({15, 45, 10, 15, 7, 8}))];
+    h.rateType =
+        std::vector<RateType>{RateType::Day,  RateType::Month,   RateType::Quarter,
+                              RateType::Year, RateType::TenDays, RateType::FifteenDays}[size_t(
+            m_random.weighted({15, 45, 10, 15, 7, 8}))];
     h.rate = loanRate(m_random, h.rateType);
     h.purpose = m_random.pick(purposes());
     h.industry = m_random.pick(industries());
@@ -263,8 +308,8 @@ void DemoLedger::liveLoanHistory(LoanRecord &record)
         if (target >= 0) {
             AgreementLine &line = schedule.at(target);
             const double dueTotal = repaymentDueTotal(line);
-            const double amount = std::clamp(DemoRandom::roundTo(dueTotal * m_random.real(0.2, 0.8), 100),
-                                             0.01, dueTotal * 0.9);
+            const double amount = std::clamp(
+                DemoRandom::roundTo(dueTotal * m_random.real(0.2, 0.8), 100), 0.01, dueTotal * 0.9);
             confirmPartRepayment(line, amount);
             chargeLateInterest(record);
             return;
@@ -309,8 +354,8 @@ void DemoLedger::repayUntil(LoanRecord &record, Date until, double lateShare)
         // confirmation marks it repaid with the instalment.
         const int latest = (m_today - line.dueDate.date()) - 1;
         if (latest >= 1 && m_random.chance(lateShare))
-            line.lateInterest = OverdueInterestRun::overdueInterest(line.amountDue, m_random.between(1, std::min(latest, 40)),
-                                                              *daily);
+            line.lateInterest = OverdueInterestRun::overdueInterest(
+                line.amountDue, m_random.between(1, std::min(latest, 40)), *daily);
         confirmFullRepayment(line);
     }
 }
@@ -337,15 +382,18 @@ bool DemoLedger::repayEarly(LoanRecord &record, bool payOff)
         return false;
     const Date day = earliest.addDays(m_random.between(0, latest - earliest));
     repayUntil(record, day, 0.05);
-    const EarlySettlement settlement = beginEarlyRepayment(LedgerKind::Loan, h.terms(), schedule, officeTime(day));
+    const EarlySettlement settlement =
+        beginEarlyRepayment(LedgerKind::Loan, h.terms(), schedule, officeTime(day));
     double amount = settlement.maximumAmount();
     if (!payOff)
-        amount = settlement.minimumAmount()
-                 + DemoRandom::roundTo((amount - settlement.minimumAmount()) * m_random.real(0.3, 0.7), 100);
+        amount = settlement.minimumAmount() +
+                 DemoRandom::roundTo(
+                     (amount - settlement.minimumAmount()) * m_random.real(0.3, 0.7), 100);
     if (lend::settleEarly(schedule, settlement, amount))
         return true;
     // The rest of the principal scheduled anew after the payment, monthly.
-    const LoanPlan plan = m_random.chance(0.5) ? LoanPlan::EqualPrincipal : LoanPlan::PeriodicInterest;
+    const LoanPlan plan =
+        m_random.chance(0.5) ? LoanPlan::EqualPrincipal : LoanPlan::PeriodicInterest;
     const PlanTerms terms = h.terms();
     std::optional<ScheduleParams> params = loanPlanParams(plan, terms, schedule);
     params->period = RateType::Month;
@@ -355,7 +403,8 @@ bool DemoLedger::repayEarly(LoanRecord &record, bool payOff)
     return true;
 }
 
-FinancingRecord DemoLedger::financing(const QString &billId, Date start, qint64 providerId, const QString &clerk)
+FinancingRecord DemoLedger::financing(const QString &billId, Date start, qint64 providerId,
+                                      const QString &clerk)
 {
     FinancingRecord record;
     FinancingHeader &h = record.header;
@@ -363,7 +412,8 @@ FinancingRecord DemoLedger::financing(const QString &billId, Date start, qint64 
     h.clientId = providerId;
     h.enteredAt = DateTime(start);
     h.startDate = DateTime(start);
-    h.amount = DemoRandom::roundTo(std::exp(m_random.real(std::log(100000.0), std::log(5000000.0))), 10000);
+    h.amount = DemoRandom::roundTo(std::exp(m_random.real(std::log(100000.0), std::log(5000000.0))),
+                                   10000);
     h.rateType = rateTypeFromCode(m_random.weighted({5, 60, 5, 30}));
     h.rate = financingRate(m_random, h.rateType);
     h.clerk = clerk;
@@ -403,8 +453,9 @@ Date DemoLedger::generateFinancingSchedule(FinancingRecord &record)
     }
     std::optional<ScheduleParams> params = financingPlanParams(plan, terms);
     params->period = m_random.chance(0.8) ? RateType::Month : RateType::Quarter;
-    params->count = params->period == RateType::Month ? m_random.pick(std::vector<int>{6, 12, 12, 24, 36})
-                                                : m_random.pick(std::vector<int>{4, 8, 12});
+    params->count = params->period == RateType::Month
+                        ? m_random.pick(std::vector<int>{6, 12, 12, 24, 36})
+                        : m_random.pick(std::vector<int>{4, 8, 12});
     terms.end = terms.start.addDays(params->count * periodDays(params->period));
     return applyFinancingPlan(plan, terms, record.schedule, params);
 }

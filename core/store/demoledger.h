@@ -22,9 +22,10 @@ public:
 
     // A loan entered on `start` (a day before today) for the customer; `customerKind` is what
     // the loan records as 客户性质, `clerk` its 业务经办.
-    LoanRecord loan(const QString &billId, Date start, qint64 customerId, const QString &customerKind,
-                    const QString &clerk);
-    FinancingRecord financing(const QString &billId, Date start, qint64 providerId, const QString &clerk);
+    LoanRecord loan(const QString &billId, Date start, qint64 customerId,
+                    const QString &customerKind, const QString &clerk);
+    FinancingRecord financing(const QString &billId, Date start, qint64 providerId,
+                              const QString &clerk);
 
 private:
     DateTime officeTime(Date day); // a moment of the working day

@@ -33,38 +33,42 @@ Words characters(const char *utf8)
 
 const Words &surnames()
 {
-    static const Words list = characters("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹"
-                                         "彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁任沈姚卢姜崔钟谭陆汪范金");
+    static const Words list =
+        characters("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹"
+                   "彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁任沈姚卢姜崔钟谭陆汪范金");
     return list;
 }
 
 const Words &givenCharacters()
 {
-    static const Words list = characters("伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平刚桂英华建文玉兰辉飞"
-                                         "红鹏斌波宇浩凯健俊帆帅旭宁龙林欣婷雪琳晨亮峰博鑫彬颖倩玲萍燕"
-                                         "志国海新春荣德成永慧佳");
+    static const Words list =
+        characters("伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平刚桂英华建文玉兰辉飞"
+                   "红鹏斌波宇浩凯健俊帆帅旭宁龙林欣婷雪琳晨亮峰博鑫彬颖倩玲萍燕"
+                   "志国海新春荣德成永慧佳");
     return list;
 }
 
 const Words &roads()
 {
-    static const Words list = words({"文三路", "延安路", "解放路", "中山路", "人民路", "建设路", "学院路",
-                                     "环城北路", "凤起路", "庆春路", "湖墅南路", "莫干山路", "天目山路",
-                                     "体育场路", "秋涛路", "长江路", "黄河路", "新华路"});
+    static const Words list =
+        words({"文三路", "延安路", "解放路", "中山路", "人民路", "建设路", "学院路", "环城北路",
+               "凤起路", "庆春路", "湖墅南路", "莫干山路", "天目山路", "体育场路", "秋涛路",
+               "长江路", "黄河路", "新华路"});
     return list;
 }
 
 const Words &banks()
 {
-    static const Words list = words({"中国工商银行", "中国农业银行", "中国银行", "中国建设银行", "交通银行",
-                                     "招商银行", "杭州银行", "浙江农商银行"});
+    static const Words list = words({"中国工商银行", "中国农业银行", "中国银行", "中国建设银行",
+                                     "交通银行", "招商银行", "杭州银行", "浙江农商银行"});
     return list;
 }
 
 const Words &tradeWords()
 {
-    static const Words list = words({"恒达", "鑫源", "华泰", "宏远", "永盛", "金诚", "顺发", "瑞丰", "嘉禾",
-                                     "东升", "汇通", "广厦", "天成", "正兴", "万隆", "富通", "锦程", "中和"});
+    static const Words list =
+        words({"恒达", "鑫源", "华泰", "宏远", "永盛", "金诚", "顺发", "瑞丰", "嘉禾", "东升",
+               "汇通", "广厦", "天成", "正兴", "万隆", "富通", "锦程", "中和"});
     return list;
 }
 
@@ -91,7 +95,8 @@ const std::vector<Trade> &trades()
 
 const Words &contactDuties()
 {
-    static const Words list = words({"配偶", "担保人", "父亲", "母亲", "子女", "朋友", "财务", "总经理"});
+    static const Words list =
+        words({"配偶", "担保人", "父亲", "母亲", "子女", "朋友", "财务", "总经理"});
     return list;
 }
 
@@ -103,9 +108,9 @@ const Words &clerks()
 
 const Words &mobilePrefixes()
 {
-    static const Words list = words({"130", "131", "132", "133", "135", "136", "137", "138", "139", "150",
-                                     "151", "152", "155", "156", "158", "159", "177", "180", "181", "182",
-                                     "186", "187", "188", "189", "199"});
+    static const Words list = words({"130", "131", "132", "133", "135", "136", "137", "138", "139",
+                                     "150", "151", "152", "155", "156", "158", "159", "177", "180",
+                                     "181", "182", "186", "187", "188", "189", "199"});
     return list;
 }
 
@@ -216,10 +221,12 @@ QString DemoParties::idNumber(const DemoTown &town, int district, bool male)
                                      m_random.between(1, 28))
                            .value();
     // The last digit of the sequence is odd for a man.
-    const int sequence = m_random.between(0, 9) * 100 + m_random.between(0, 49) * 2 + (male ? 1 : 0);
-    const QString first17 = ch(town.idPrefix) + QStringLiteral("%1").arg(district + 1, 2, 10, QChar(u'0'))
-                            + birth.toString(QStringLiteral("yyyyMMdd"))
-                            + QStringLiteral("%1").arg(sequence, 3, 10, QChar(u'0'));
+    const int sequence =
+        m_random.between(0, 9) * 100 + m_random.between(0, 49) * 2 + (male ? 1 : 0);
+    const QString first17 = ch(town.idPrefix) +
+                            QStringLiteral("%1").arg(district + 1, 2, 10, QChar(u'0')) +
+                            birth.toString(QStringLiteral("yyyyMMdd")) +
+                            QStringLiteral("%1").arg(sequence, 3, 10, QChar(u'0'));
     return first17 + idCheckDigit(first17);
 }
 
@@ -233,10 +240,12 @@ QString DemoParties::address(const DemoTown &town, int district)
     QString text = ch(town.province);
     if (ch(town.city) != ch(town.province))
         text += ch(town.city);
-    text += ch(town.districts[district]) + m_random.pick(roads()) + QString::number(m_random.between(1, 399))
-            + QStringLiteral("号");
+    text += ch(town.districts[district]) + m_random.pick(roads()) +
+            QString::number(m_random.between(1, 399)) + QStringLiteral("号");
     if (m_random.chance(0.5))
-        text += QStringLiteral("%1幢%2室").arg(m_random.between(1, 30)).arg(m_random.between(1, 28) * 100 + m_random.between(1, 4));
+        text += QStringLiteral("%1幢%2室")
+                    .arg(m_random.between(1, 30))
+                    .arg(m_random.between(1, 28) * 100 + m_random.between(1, 4));
     return text;
 }
 
@@ -264,14 +273,16 @@ DemoCustomer DemoParties::customer()
     c.bank = m_random.pick(banks());
     c.bankNo = bankAccount();
     if (m_random.chance(0.1)) {
-        const Trade &trade = trades()[static_cast<size_t>(m_random.between(0, int(trades().size()) - 1))];
+        const Trade &trade =
+            trades()[static_cast<size_t>(m_random.between(0, int(trades().size()) - 1))];
         c.name = uniqueName(m_customerNames, [&] { return firmName(town, ch(trade.suffix)); });
         c.nameJC = c.name.left(c.name.indexOf(QStringLiteral("有限公司")));
         c.sex = 2;
         c.kind = QStringLiteral("企业");
         c.fr = personName();
         c.linkName = m_random.chance(0.5) ? c.fr : personName();
-        c.zczb = QStringLiteral("%1万元").arg(m_random.pick(std::vector<int>{50, 100, 200, 500, 1000}));
+        c.zczb =
+            QStringLiteral("%1万元").arg(m_random.pick(std::vector<int>{50, 100, 200, 500, 1000}));
         c.jyfw = ch(trade.scope);
         c.fax = c.tel;
         c.sfCode = QString();
@@ -284,8 +295,10 @@ DemoCustomer DemoParties::customer()
     }
     c.code = pinyinInitials(c.name);
     if (m_random.chance(0.35))
-        c.email = m_random.chance(0.5) ? QString::number(m_random.between(10000, 99999)) + m_random.digits(4) + QStringLiteral("@qq.com")
-                                       : c.code.toLower() + m_random.digits(4) + QStringLiteral("@163.com");
+        c.email = m_random.chance(0.5)
+                      ? QString::number(m_random.between(10000, 99999)) + m_random.digits(4) +
+                            QStringLiteral("@qq.com")
+                      : c.code.toLower() + m_random.digits(4) + QStringLiteral("@163.com");
     if (m_random.chance(0.05))
         c.remark = QStringLiteral("老客户介绍");
     const int contacts = m_random.weighted({75, 18, 7});
@@ -293,7 +306,8 @@ DemoCustomer DemoParties::customer()
         DemoContact contact;
         contact.name = personName();
         contact.duty = m_random.pick(contactDuties());
-        contact.sfCode = m_random.chance(0.5) ? idNumber(town, district, m_random.chance(0.5)) : QStringLiteral(" ");
+        contact.sfCode = m_random.chance(0.5) ? idNumber(town, district, m_random.chance(0.5))
+                                              : QStringLiteral(" ");
         contact.mobile = mobile();
         contact.workTel = m_random.chance(0.3) ? landline(town) : QString();
         c.contacts.push_back(contact);
@@ -333,16 +347,19 @@ DemoProvider DemoParties::provider()
     p.bankNo = bankAccount();
     // The first five providers are one of each kind, so that every class shows up even in a
     // small book; the rest are drawn.
-    const int kind = m_providerNames.size() < 5 ? int(m_providerNames.size()) : m_random.weighted({25, 10, 30, 15, 20});
+    const int kind = m_providerNames.size() < 5 ? int(m_providerNames.size())
+                                                : m_random.weighted({25, 10, 30, 15, 20});
     switch (kind) {
     case 0: {
         const bool stateBank = m_random.chance(0.6);
         p.typeCode = stateBank ? QStringLiteral("00010001") : QStringLiteral("00010002");
         const Words &names = banks();
         p.clientName = uniqueName(m_providerNames, [&] {
-            const QString bank = names[static_cast<size_t>(stateBank ? m_random.between(0, 3) : m_random.between(4, 7))];
+            const QString bank = names[static_cast<size_t>(stateBank ? m_random.between(0, 3)
+                                                                     : m_random.between(4, 7))];
             district = m_random.between(0, 2);
-            return bank + shortCity(town) + ch(town.districts[district]).chopped(1) + QStringLiteral("支行");
+            return bank + shortCity(town) + ch(town.districts[district]).chopped(1) +
+                   QStringLiteral("支行");
         });
         p.bank = p.clientName;
         p.linkName = personName();
@@ -351,7 +368,8 @@ DemoProvider DemoParties::provider()
     }
     case 1:
         p.typeCode = QStringLiteral("0002");
-        p.clientName = uniqueName(m_providerNames, [&] { return firmName(town, QStringLiteral("小额贷款有限公司")); });
+        p.clientName = uniqueName(
+            m_providerNames, [&] { return firmName(town, QStringLiteral("小额贷款有限公司")); });
         p.linkName = personName();
         p.mobileCode = mobile();
         p.taxCode = QStringLiteral("91330") + m_random.digits(13);
@@ -364,7 +382,8 @@ DemoProvider DemoParties::provider()
         break;
     case 3:
         p.typeCode = QStringLiteral("0004");
-        p.clientName = uniqueName(m_providerNames, [&] { return firmName(town, QStringLiteral("投资有限公司")); });
+        p.clientName = uniqueName(m_providerNames,
+                                  [&] { return firmName(town, QStringLiteral("投资有限公司")); });
         p.linkName = personName();
         p.mobileCode = mobile();
         p.taxCode = QStringLiteral("91330") + m_random.digits(13);

@@ -4,7 +4,10 @@
 
 namespace lend {
 
-QString EngineVersion::sqlite() { return QString::fromLatin1(sqlite3_libversion()); }
+QString EngineVersion::sqlite()
+{
+    return QString::fromLatin1(sqlite3_libversion());
+}
 
 QString EngineVersion::sqlcipher()
 {
@@ -16,8 +19,8 @@ QString EngineVersion::sqlcipher()
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) == SQLITE_OK &&
             sqlite3_step(stmt) == SQLITE_ROW)
-            version = QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+            version =
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
         sqlite3_finalize(stmt);
     }
     sqlite3_close_v2(db);

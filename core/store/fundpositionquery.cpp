@@ -95,12 +95,24 @@ const ListColumns<FundPositionRow> &FundPositionQuery::columns()
         for (const char *caption : kCaptions)
             captions << QString::fromUtf8(caption);
         return ListColumns<Row>{
-            {.field = "YWType", .title = "数据类型", .kind = ColumnKind::Code,
-             .codeCaptions = groups, .width = 100, .value = &Row::ywType},
-            {.field = "DataType", .title = "数据说明", .kind = ColumnKind::Code,
-             .codeCaptions = captions, .width = 180, .value = &Row::dataType},
-            {.field = "Data", .title = "业务数据", .kind = ColumnKind::Amount, .decimals = 2,
-             .width = 120, .value = &Row::data},
+            {.field = "YWType",
+             .title = "数据类型",
+             .kind = ColumnKind::Code,
+             .codeCaptions = groups,
+             .width = 100,
+             .value = &Row::ywType},
+            {.field = "DataType",
+             .title = "数据说明",
+             .kind = ColumnKind::Code,
+             .codeCaptions = captions,
+             .width = 180,
+             .value = &Row::dataType},
+            {.field = "Data",
+             .title = "业务数据",
+             .kind = ColumnKind::Amount,
+             .decimals = 2,
+             .width = 120,
+             .value = &Row::data},
         };
     }();
     return columns;

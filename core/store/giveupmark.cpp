@@ -13,7 +13,10 @@ QString GiveUpMark::question(const QString &clientName, int currentState)
            QStringLiteral("一旦标记为已放弃，未确认为收回的回款约定将不再纳入提醒！");
 }
 
-QString GiveUpMark::emptyListMessage() { return QStringLiteral("没有可标注为死帐的贷款记录"); }
+QString GiveUpMark::emptyListMessage()
+{
+    return QStringLiteral("没有可标注为死帐的贷款记录");
+}
 
 void GiveUpMark::setState(Database &db, qint64 loanId, int state)
 {

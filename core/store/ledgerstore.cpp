@@ -34,11 +34,13 @@ DateTime dateTimeAt(const Statement &st, int column)
 
 std::vector<AgreementLine> loadLines(Database &db, const LineTable &table, qint64 mainId)
 {
-    const QString late = table.lateInterest ? QStringLiteral(", YCGHLX, YCGHLXGHStu, RLL") : QString();
-    Statement st = db.prepare(QStringLiteral("SELECT ID, SortIdx, YDDate, BJLift, PayBJ, PayLX, PayTotal, "
-                                             "GHStu, GHTotal, GHBJ, GHLX, NeedGH")
-                              % late % QStringLiteral(" FROM ") % text(table.name)
-                              % QStringLiteral(" WHERE MainID = ? ORDER BY ID"));
+    const QString late =
+        table.lateInterest ? QStringLiteral(", YCGHLX, YCGHLXGHStu, RLL") : QString();
+    Statement st =
+        db.prepare(QStringLiteral("SELECT ID, SortIdx, YDDate, BJLift, PayBJ, PayLX, PayTotal, "
+                                  "GHStu, GHTotal, GHBJ, GHLX, NeedGH") %
+                   late % QStringLiteral(" FROM ") % text(table.name) %
+                   QStringLiteral(" WHERE MainID = ? ORDER BY ID"));
     st.bind(1, mainId);
     std::vector<AgreementLine> lines;
     while (st.step()) {
@@ -93,12 +95,14 @@ int bindLine(Statement &st, const AgreementLine &line, qint64 mainId, const QStr
 
 // Writes the lines inside the caller's transaction; returns the keys given to new lines,
 // in line order (empty for lines that had one).
-std::vector<std::optional<qint64>> writeLines(Database &db, const LineTable &table, const Schedule &schedule,
-                                              qint64 mainId, const QString &billId)
+std::vector<std::optional<qint64>> writeLines(Database &db, const LineTable &table,
+                                              const Schedule &schedule, qint64 mainId,
+                                              const QString &billId)
 {
-    const QString columns = QStringLiteral("MainID, BillID, SortIdx, YDDate, BJLift, PayBJ, PayLX, PayTotal, "
-                                           "GHStu, GHTotal, GHBJ, GHLX, NeedGH")
-                            + (table.lateInterest ? QStringLiteral(", YCGHLX, YCGHLXGHStu, RLL") : QString());
+    const QString columns =
+        QStringLiteral("MainID, BillID, SortIdx, YDDate, BJLift, PayBJ, PayLX, PayTotal, "
+                       "GHStu, GHTotal, GHBJ, GHLX, NeedGH") +
+        (table.lateInterest ? QStringLiteral(", YCGHLX, YCGHLXGHStu, RLL") : QString());
     const int count = table.lateInterest ? 16 : 13;
     QStringList marks;
     QStringList sets;
@@ -107,16 +111,19 @@ std::vector<std::optional<qint64>> writeLines(Database &db, const LineTable &tab
         sets << column + QStringLiteral(" = ?");
     }
     const QString name = text(table.name);
-    Statement remove = db.prepare(QStringLiteral("DELETE FROM ") + name + QStringLiteral(" WHERE ID = ?"));
+    Statement remove =
+        db.prepare(QStringLiteral("DELETE FROM ") + name + QStringLiteral(" WHERE ID = ?"));
     for (qint64 id : schedule.removedIds()) {
         remove.bind(1, id);
         remove.exec();
         remove.reset();
     }
-    Statement insert = db.prepare(QStringLiteral("INSERT INTO ") + name + QStringLiteral(" (") + columns
-                                  + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
-    Statement update = db.prepare(QStringLiteral("UPDATE ") + name + QStringLiteral(" SET ")
-                                  + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID = ?"));
+    Statement insert = db.prepare(QStringLiteral("INSERT INTO ") + name + QStringLiteral(" (") +
+                                  columns + QStringLiteral(") VALUES (") +
+                                  marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    Statement update =
+        db.prepare(QStringLiteral("UPDATE ") + name + QStringLiteral(" SET ") +
+                   sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ID = ?"));
     std::vector<std::optional<qint64>> newIds;
     for (const AgreementLine &line : schedule.lines()) {
         if (line.id) {
@@ -137,7 +144,8 @@ std::vector<std::optional<qint64>> writeLines(Database &db, const LineTable &tab
 
 AttachmentList loadAttachments(Database &db, const QString &billId)
 {
-    Statement st = db.prepare(QStringLiteral("SELECT ID, FJName, ExdNAME, FileName FROM TDKFJ WHERE BillID = ? ORDER BY ID"));
+    Statement st = db.prepare(QStringLiteral(
+        "SELECT ID, FJName, ExdNAME, FileName FROM TDKFJ WHERE BillID = ? ORDER BY ID"));
     st.bind(1, billId);
     AttachmentList list;
     while (st.step())
@@ -145,7 +153,8 @@ AttachmentList loadAttachments(Database &db, const QString &billId)
     return list;
 }
 
-std::vector<std::optional<qint64>> writeAttachments(Database &db, const AttachmentList &list, const QString &billId)
+std::vector<std::optional<qint64>> writeAttachments(Database &db, const AttachmentList &list,
+                                                    const QString &billId)
 {
     Statement remove = db.prepare(QStringLiteral("DELETE FROM TDKFJ WHERE ID = ?"));
     for (qint64 id : list.removedIds()) {
@@ -153,8 +162,10 @@ std::vector<std::optional<qint64>> writeAttachments(Database &db, const Attachme
         remove.exec();
         remove.reset();
     }
-    Statement insert = db.prepare(QStringLiteral("INSERT INTO TDKFJ (BillID, FJName, ExdNAME, FileName) VALUES (?, ?, ?, ?)"));
-    Statement update = db.prepare(QStringLiteral("UPDATE TDKFJ SET BillID = ?, FJName = ?, ExdNAME = ?, FileName = ? WHERE ID = ?"));
+    Statement insert = db.prepare(QStringLiteral(
+        "INSERT INTO TDKFJ (BillID, FJName, ExdNAME, FileName) VALUES (?, ?, ?, ?)"));
+    Statement update = db.prepare(QStringLiteral(
+        "UPDATE TDKFJ SET BillID = ?, FJName = ?, ExdNAME = ?, FileName = ? WHERE ID = ?"));
     std::vector<std::optional<qint64>> newIds;
     for (const Attachment &row : list.rows()) {
         Statement &st = row.id ? update : insert;
@@ -169,8 +180,8 @@ std::vector<std::optional<qint64>> writeAttachments(Database &db, const Attachme
 }
 
 // After the commit: the keys the database gave, and nothing left to delete.
-void adoptKeys(Schedule &schedule, const std::vector<std::optional<qint64>> &lineIds, AttachmentList &attachments,
-               const std::vector<std::optional<qint64>> &attachmentIds)
+void adoptKeys(Schedule &schedule, const std::vector<std::optional<qint64>> &lineIds,
+               AttachmentList &attachments, const std::vector<std::optional<qint64>> &attachmentIds)
 {
     for (int i = 0; i < schedule.count(); ++i)
         if (lineIds[i])
@@ -184,7 +195,8 @@ void adoptKeys(Schedule &schedule, const std::vector<std::optional<qint64>> &lin
 
 std::optional<qint64> idOfBillIn(Database &db, LedgerKind kind, const QString &billId)
 {
-    Statement st = db.prepare(QStringLiteral("SELECT ID FROM ") + headerTable(kind) + QStringLiteral(" WHERE BillID = ?"));
+    Statement st = db.prepare(QStringLiteral("SELECT ID FROM ") + headerTable(kind) +
+                              QStringLiteral(" WHERE BillID = ?"));
     st.bind(1, billId);
     if (!st.step())
         return std::nullopt;
@@ -193,24 +205,26 @@ std::optional<qint64> idOfBillIn(Database &db, LedgerKind kind, const QString &b
 
 QString nextBillIdIn(Database &db, LedgerKind kind, Date today)
 {
-    const QString prefix = (kind == LedgerKind::Loan ? QStringLiteral("D") : QStringLiteral("R"))
-                           + today.toString(QStringLiteral("yyyyMMdd"));
+    const QString prefix = (kind == LedgerKind::Loan ? QStringLiteral("D") : QStringLiteral("R")) +
+                           today.toString(QStringLiteral("yyyyMMdd"));
     // The greatest sequence by its number, not its text: D...10000 sorts below D...9999 as text.
-    Statement st = db.prepare(QStringLiteral("SELECT max(CAST(substr(BillID, 10) AS INTEGER)) FROM ")
-                              + headerTable(kind)
-                              + QStringLiteral(" WHERE substr(BillID, 1, 9) = ? AND length(BillID) > 9"));
+    Statement st =
+        db.prepare(QStringLiteral("SELECT max(CAST(substr(BillID, 10) AS INTEGER)) FROM ") +
+                   headerTable(kind) +
+                   QStringLiteral(" WHERE substr(BillID, 1, 9) = ? AND length(BillID) > 9"));
     st.bind(1, prefix);
     const qint64 last = st.step() ? st.integer(0) : 0;
     return prefix + padZeros(QString::number(last + 1), 4);
 }
 
-std::optional<QString> billIdRefusalIn(Database &db, LedgerKind kind, const QString &billId, qint64 ownId)
+std::optional<QString> billIdRefusalIn(Database &db, LedgerKind kind, const QString &billId,
+                                       qint64 ownId)
 {
     const QString trimmed = billId.trimmed();
     if (trimmed.isEmpty())
         return emptyBillIdMessage();
-    Statement st = db.prepare(QStringLiteral("SELECT 1 FROM ") + headerTable(kind)
-                              + QStringLiteral(" WHERE BillID = ? AND ID <> ?"));
+    Statement st = db.prepare(QStringLiteral("SELECT 1 FROM ") + headerTable(kind) +
+                              QStringLiteral(" WHERE BillID = ? AND ID <> ?"));
     st.bind(1, billId).bind(2, ownId);
     if (st.step())
         return billIdInUseMessage();
@@ -309,16 +323,35 @@ void LoanStore::save(LoanRecord &record)
         "XYXT, YWJB, MortgageAssets, SalerID, YingHTotal, YiHTotal, FinStu, FDJX, desp");
     const bool isNew = h.id < 0;
     Statement st = m_db.prepare(
-        isNew ? QStringLiteral("INSERT INTO TDKMain (") + columns
-                    + QStringLiteral(", SZStu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)")
-              : QStringLiteral("UPDATE TDKMain SET BillID = ?, ClientID = ?, OcrDate = ?, JDStart = ?, JDEnd = ?, "
-                               "Total = ?, LLType = ?, LLRate = ?, UseFor = ?, Industry = ?, ClientType = ?, XYXT = ?, "
-                               "YWJB = ?, MortgageAssets = ?, SalerID = ?, YingHTotal = ?, YiHTotal = ?, FinStu = ?, "
-                               "FDJX = ?, desp = ? WHERE ID = ?"));
-    st.bind(1, h.billId).bind(2, h.clientId).bind(3, h.enteredAt).bind(4, h.startDate).bind(5, h.endDate);
-    st.bind(6, h.amount).bind(7, h.rateType).bind(8, h.rate).bind(9, h.purpose).bind(10, h.industry);
-    st.bind(11, h.clientType).bind(12, h.creditForm).bind(13, h.clerk).bind(14, h.collateral).bind(15, h.salespersonId);
-    st.bind(16, h.totalDue).bind(17, h.totalRepaid).bind(18, h.finishState).bind(19, h.tieredInterest).bind(20, h.remark);
+        isNew
+            ? QStringLiteral("INSERT INTO TDKMain (") + columns +
+                  QStringLiteral(
+                      ", SZStu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)")
+            : QStringLiteral(
+                  "UPDATE TDKMain SET BillID = ?, ClientID = ?, OcrDate = ?, JDStart = ?, JDEnd = ?, "
+                  "Total = ?, LLType = ?, LLRate = ?, UseFor = ?, Industry = ?, ClientType = ?, XYXT = ?, "
+                  "YWJB = ?, MortgageAssets = ?, SalerID = ?, YingHTotal = ?, YiHTotal = ?, FinStu = ?, "
+                  "FDJX = ?, desp = ? WHERE ID = ?"));
+    st.bind(1, h.billId)
+        .bind(2, h.clientId)
+        .bind(3, h.enteredAt)
+        .bind(4, h.startDate)
+        .bind(5, h.endDate);
+    st.bind(6, h.amount)
+        .bind(7, h.rateType)
+        .bind(8, h.rate)
+        .bind(9, h.purpose)
+        .bind(10, h.industry);
+    st.bind(11, h.clientType)
+        .bind(12, h.creditForm)
+        .bind(13, h.clerk)
+        .bind(14, h.collateral)
+        .bind(15, h.salespersonId);
+    st.bind(16, h.totalDue)
+        .bind(17, h.totalRepaid)
+        .bind(18, h.finishState)
+        .bind(19, h.tieredInterest)
+        .bind(20, h.remark);
     if (!isNew)
         st.bind(21, h.id);
     st.exec();
@@ -332,7 +365,8 @@ void LoanStore::save(LoanRecord &record)
 
 PartyContact LoanStore::customer(qint64 id)
 {
-    Statement st = m_db.prepare(QStringLiteral("SELECT Name, LinkName, Tel, Mobile, Address, SFCode, BankNo FROM TBuy WHERE ID = ?"));
+    Statement st = m_db.prepare(QStringLiteral(
+        "SELECT Name, LinkName, Tel, Mobile, Address, SFCode, BankNo FROM TBuy WHERE ID = ?"));
     st.bind(1, id);
     if (!st.step())
         return {};
@@ -342,10 +376,12 @@ PartyContact LoanStore::customer(qint64 id)
 QStringList LoanStore::suggestions(const QString &column)
 {
     static const QStringList allowed{QStringLiteral("UseFor"), QStringLiteral("Industry"),
-                                     QStringLiteral("ClientType"), QStringLiteral("XYXT"), QStringLiteral("YWJB")};
+                                     QStringLiteral("ClientType"), QStringLiteral("XYXT"),
+                                     QStringLiteral("YWJB")};
     if (!allowed.contains(column))
         throw StoreError(QStringLiteral("no suggestion list for ") + column);
-    Statement st = m_db.prepare(QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral(" FROM TDKMain ORDER BY ") + column);
+    Statement st = m_db.prepare(QStringLiteral("SELECT DISTINCT ") + column +
+                                QStringLiteral(" FROM TDKMain ORDER BY ") + column);
     QStringList values;
     while (st.step())
         if (!st.text(0).isEmpty())
@@ -411,12 +447,23 @@ void FinancingStore::save(FinancingRecord &record)
     Transaction tx(m_db);
     const bool isNew = h.id < 0;
     Statement st = m_db.prepare(
-        isNew ? QStringLiteral("INSERT INTO TRZMain (BillID, ClientID, OcrDate, RZStart, RZEnd, Total, LLRate, LLType, "
-                               "YiHTotal, FinStu, Desp, YWJB) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-              : QStringLiteral("UPDATE TRZMain SET BillID = ?, ClientID = ?, OcrDate = ?, RZStart = ?, RZEnd = ?, "
-                               "Total = ?, LLRate = ?, LLType = ?, YiHTotal = ?, FinStu = ?, Desp = ?, YWJB = ? WHERE ID = ?"));
-    st.bind(1, h.billId).bind(2, h.clientId).bind(3, h.enteredAt).bind(4, h.startDate).bind(5, h.endDate);
-    st.bind(6, h.amount).bind(7, h.rate).bind(8, h.rateType).bind(9, h.totalRepaid).bind(10, h.finishState);
+        isNew
+            ? QStringLiteral(
+                  "INSERT INTO TRZMain (BillID, ClientID, OcrDate, RZStart, RZEnd, Total, LLRate, LLType, "
+                  "YiHTotal, FinStu, Desp, YWJB) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            : QStringLiteral(
+                  "UPDATE TRZMain SET BillID = ?, ClientID = ?, OcrDate = ?, RZStart = ?, RZEnd = ?, "
+                  "Total = ?, LLRate = ?, LLType = ?, YiHTotal = ?, FinStu = ?, Desp = ?, YWJB = ? WHERE ID = ?"));
+    st.bind(1, h.billId)
+        .bind(2, h.clientId)
+        .bind(3, h.enteredAt)
+        .bind(4, h.startDate)
+        .bind(5, h.endDate);
+    st.bind(6, h.amount)
+        .bind(7, h.rate)
+        .bind(8, h.rateType)
+        .bind(9, h.totalRepaid)
+        .bind(10, h.finishState);
     st.bind(11, h.remark).bind(12, h.clerk);
     if (!isNew)
         st.bind(13, h.id);
@@ -431,7 +478,8 @@ void FinancingStore::save(FinancingRecord &record)
 
 PartyContact FinancingStore::provider(qint64 id)
 {
-    Statement st = m_db.prepare(QStringLiteral("SELECT ClientName, LinkName, Tele, MobileCode, Address, '', BankNo FROM TProvider WHERE ID = ?"));
+    Statement st = m_db.prepare(QStringLiteral(
+        "SELECT ClientName, LinkName, Tele, MobileCode, Address, '', BankNo FROM TProvider WHERE ID = ?"));
     st.bind(1, id);
     if (!st.step())
         return {};

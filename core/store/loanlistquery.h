@@ -56,7 +56,8 @@ struct LoanListRow
     std::optional<double> amountDue;
     std::optional<int> lateInterestRepaid;
     int finishState = 0;
-    std::optional<double> lateInterestTotal; // Sum(YCGHLX) of all lines; empty for a loan without lines
+    std::optional<double>
+        lateInterestTotal; // Sum(YCGHLX) of all lines; empty for a loan without lines
     double estimatedProfit = 0;
     double actualProfit = 0;
     int salespersonId = 0;

@@ -10,8 +10,7 @@ namespace lend {
 
 QStringList MessageTargets::build(Database &db, const std::vector<DueLine> &lines)
 {
-    Statement lookup =
-        db.prepare(QStringLiteral("SELECT Mobile FROM TBuy WHERE Name = ? LIMIT 1"));
+    Statement lookup = db.prepare(QStringLiteral("SELECT Mobile FROM TBuy WHERE Name = ? LIMIT 1"));
     QHash<QString, QString> mobileOf;
     QSet<QString> taken;
     QStringList targets;
@@ -44,7 +43,8 @@ QString MessageTargets::targetLine(const QString &mobile, const DueLine &line)
 QString MessageTargets::explanation()
 {
     return QStringLiteral("如果同一顾客在选定期间内有多条约定，则只发送第一条约定的催款信息！") +
-           u'\r' + QStringLiteral("如果顾客登记的手机号码未登记或不合法，则该顾客的信息也不会发送！");
+           u'\r' +
+           QStringLiteral("如果顾客登记的手机号码未登记或不合法，则该顾客的信息也不会发送！");
 }
 
 } // namespace lend

@@ -20,8 +20,8 @@ public:
     {
         QString clientName;
         std::optional<Date> agreedDate; // YDDate
-        double amountDue = 0;            // amount due on the line
-        double amountRepaid = 0;             // amount repaid on it
+        double amountDue = 0;           // amount due on the line
+        double amountRepaid = 0;        // amount repaid on it
     };
 
     // The customer's mobile is TBuy.Mobile of the customer with that name; a customer without

@@ -4,8 +4,8 @@
 // follows the change. The run is one transaction: it completes or changes nothing.
 #pragma once
 
-#include "core/ledger/ratetype.h"
 #include "core/common/clock.h"
+#include "core/ledger/ratetype.h"
 #include "core/store/database.h"
 
 #include <QString>

@@ -31,7 +31,9 @@ void ParameterStore::setLoginPassword(const QString &plain)
 
 void ParameterStore::setLastOverdueRun(const DateTime &when)
 {
-    m_db.prepare(QStringLiteral("UPDATE TPara SET LastDKPdDate = ?")).bind(1, when.toIsoDateTime()).exec();
+    m_db.prepare(QStringLiteral("UPDATE TPara SET LastDKPdDate = ?"))
+        .bind(1, when.toIsoDateTime())
+        .exec();
 }
 
 void ParameterStore::setClientVersion(const QString &release)

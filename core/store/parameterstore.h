@@ -13,9 +13,9 @@ struct Parameters
 {
     QString businessName;
     QString displayName;
-    int hintDays = 0;      // TQHintDays; NULL reads as 0
-    int overdueCalcOn = 0; // YQLXCalc
-    QString loginPasswordHash;       // hash, or empty / "907" for none
+    int hintDays = 0;          // TQHintDays; NULL reads as 0
+    int overdueCalcOn = 0;     // YQLXCalc
+    QString loginPasswordHash; // hash, or empty / "907" for none
     std::optional<DateTime> lastOverdueRun;
     QString release;
 };
@@ -25,7 +25,7 @@ class ParameterStore
 public:
     explicit ParameterStore(Database &db) : m_db(db) {}
 
-    std::optional<Parameters> load() const; // nullopt when TPara has no row
+    std::optional<Parameters> load() const;      // nullopt when TPara has no row
     void setLoginPassword(const QString &plain); // stored as a hash; empty clears it
     void setLastOverdueRun(const DateTime &when);
     void setClientVersion(const QString &release);

@@ -13,7 +13,8 @@ std::optional<QString> ProviderStore::nameRefusal(const QString &name, qint64 ow
 {
     if (name.trimmed().isEmpty())
         return QStringLiteral("拆借人名称必须输入！");
-    Statement st = m_db.prepare(QStringLiteral("SELECT count(*) FROM TProvider WHERE ClientName = ? AND ID <> ?"));
+    Statement st = m_db.prepare(
+        QStringLiteral("SELECT count(*) FROM TProvider WHERE ClientName = ? AND ID <> ?"));
     st.bind(1, name).bind(2, ownId);
     if (st.step() && st.integer(0) > 0)
         return QStringLiteral("同名的拆借人已经存在，请做一定的区分！");
@@ -47,7 +48,8 @@ AddOutcome ProviderStore::add(const ProviderInput &input)
 
 std::optional<qint64> ProviderStore::idOfName(const QString &name)
 {
-    Statement st = m_db.prepare(QStringLiteral("SELECT ID FROM TProvider WHERE ClientName = ? ORDER BY ID LIMIT 1"));
+    Statement st = m_db.prepare(
+        QStringLiteral("SELECT ID FROM TProvider WHERE ClientName = ? ORDER BY ID LIMIT 1"));
     st.bind(1, name);
     if (!st.step())
         return std::nullopt;

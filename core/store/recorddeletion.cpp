@@ -23,10 +23,10 @@ Tables tablesOf(RecordDeletion::Kind kind)
 bool RecordDeletion::hasSettledLines(Database &db, Kind kind, qint64 recordId)
 {
     const Tables t = tablesOf(kind);
-    Statement st = db.prepare(
-        QStringLiteral("SELECT count(*) FROM %1 WHERE GHStu = 1 AND "
-                       "(MainID = ? OR BillID = (SELECT BillID FROM %2 WHERE ID = ?))")
-            .arg(t.lines, t.header));
+    Statement st =
+        db.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE GHStu = 1 AND "
+                                  "(MainID = ? OR BillID = (SELECT BillID FROM %2 WHERE ID = ?))")
+                       .arg(t.lines, t.header));
     st.bind(1, recordId).bind(2, recordId);
     return st.step() && st.integer(0) > 0;
 }
@@ -59,6 +59,9 @@ QString RecordDeletion::questionText(Kind kind)
                               : QStringLiteral("您确认删除选定的拆借记录吗？");
 }
 
-QString RecordDeletion::failureText() { return QStringLiteral("删除数据发生错误！"); }
+QString RecordDeletion::failureText()
+{
+    return QStringLiteral("删除数据发生错误！");
+}
 
 } // namespace lend

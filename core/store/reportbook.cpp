@@ -44,9 +44,10 @@ ReportRow *ReportBook::rowOfRecord(qint64 recordId)
 {
     if (recordId != m_lastRecord) {
         m_lastRecord = recordId;
-        const auto row = std::lower_bound(
-            m_rowOfRecord.cbegin(), m_rowOfRecord.cend(), recordId,
-            [](const std::pair<qint64, qsizetype> &entry, qint64 id) { return entry.first < id; });
+        const auto row = std::lower_bound(m_rowOfRecord.cbegin(), m_rowOfRecord.cend(), recordId,
+                                          [](const std::pair<qint64, qsizetype> &entry, qint64 id) {
+            return entry.first < id;
+        });
         const bool found = row != m_rowOfRecord.cend() && row->first == recordId;
         m_lastRow = found ? &m_rows[row->second] : nullptr;
     }

@@ -7,13 +7,21 @@ ListColumns<ReportRow> reportColumns(const QString &nameField, const QString &co
     using Row = ReportRow;
     const auto amount = [](const char *field, const QString &title,
                            std::optional<double> Row::*member) -> ListColumn<Row> {
-        return {.field = QString::fromLatin1(field), .title = title, .kind = ColumnKind::Amount,
-                .decimals = 2, .footer = ColumnFooter::sum(), .width = 90, .value = member};
+        return {.field = QString::fromLatin1(field),
+                .title = title,
+                .kind = ColumnKind::Amount,
+                .decimals = 2,
+                .footer = ColumnFooter::sum(),
+                .width = 90,
+                .value = member};
     };
     return {
         {.field = "ID", .kind = ColumnKind::Integer, .hidden = true, .value = &Row::id},
-        {.field = nameField, .title = "借款单位/个人", .footer = ColumnFooter::count("合计0条"),
-         .width = 120, .value = &Row::name},
+        {.field = nameField,
+         .title = "借款单位/个人",
+         .footer = ColumnFooter::count("合计0条"),
+         .width = 120,
+         .value = &Row::name},
         amount("BJTotal", QStringLiteral("本金|本金总额"), &Row::principalTotal),
         amount("DQBJ", QStringLiteral("本金|到期本金"), &Row::principalFallenDue),
         amount("DQGHBJ", QStringLiteral("本金|") + collectedPrincipal, &Row::principalCollected),

@@ -19,18 +19,18 @@ struct ReportFilter
 
 struct ReportRow
 {
-    qint64 id = 0;                 // TBuy.ID or TProvider.ID
-    QString name;                  // "借款单位/个人"
+    qint64 id = 0;                        // TBuy.ID or TProvider.ID
+    QString name;                         // "借款单位/个人"
     std::optional<double> principalTotal; // 本金总额: Total of the loans (financing records)
-    std::optional<double> principalFallenDue;    // 到期本金
-    std::optional<double> principalCollected;  // 已收回本金 / 收回本金
+    std::optional<double> principalFallenDue;   // 到期本金
+    std::optional<double> principalCollected;   // 已收回本金 / 收回本金
     std::optional<double> principalUncollected; // 已到期未收回本金
-    std::optional<double> principalBalance;  // 本金余额
-    std::optional<double> interestTotal; // 利息总额
+    std::optional<double> principalBalance;     // 本金余额
+    std::optional<double> interestTotal;        // 利息总额
     std::optional<double> interestFallenDue;    // 到期利息
-    std::optional<double> interestCollected;  // 到期收回利息
-    std::optional<double> interestUncollected; // 已到期未收回利息
-    std::optional<double> interestBalance;  // 利息余额
+    std::optional<double> interestCollected;    // 到期收回利息
+    std::optional<double> interestUncollected;  // 已到期未收回利息
+    std::optional<double> interestBalance;      // 利息余额
 };
 
 // The columns of both reports: the name under `nameField` ("Name", "ClientName"), then the

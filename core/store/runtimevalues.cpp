@@ -20,7 +20,8 @@ bool loadRuntimeValues(ParameterStore &store, RunTimeValues &values)
     if (!p)
         return false;
     values.displayName = p->displayName;
-    values.loginPassword = LoginPassword::isNone(p->loginPasswordHash) ? QString() : p->loginPasswordHash;
+    values.loginPassword =
+        LoginPassword::isNone(p->loginPasswordHash) ? QString() : p->loginPasswordHash;
     values.hintDays = p->hintDays;
     values.overdueCalcOn = p->overdueCalcOn;
     return true;

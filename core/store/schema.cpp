@@ -229,10 +229,9 @@ void Schema::upgrade(Database &db)
 {
     const int from = version(db);
     if (from > kCurrentVersion)
-        throw StoreError(
-            QStringLiteral("数据库结构版本 %1 高于本程序支持的版本 %2，请升级程序。")
-                .arg(from)
-                .arg(kCurrentVersion));
+        throw StoreError(QStringLiteral("数据库结构版本 %1 高于本程序支持的版本 %2，请升级程序。")
+                             .arg(from)
+                             .arg(kCurrentVersion));
     if (from == kCurrentVersion)
         return;
     if (from < 1)
@@ -248,11 +247,11 @@ void Schema::upgrade(Database &db)
 
 QStringList Schema::tableNames()
 {
-    return {QStringLiteral("TDKMain"),     QStringLiteral("TDKYDDetail"),
-            QStringLiteral("TRZMain"),     QStringLiteral("TRZDetail"),
-            QStringLiteral("TBuy"),        QStringLiteral("TBuyLinker"),
-            QStringLiteral("TProvider"),   QStringLiteral("TProviderClass"),
-            QStringLiteral("TDKFJ"),       QStringLiteral("TPara")};
+    return {QStringLiteral("TDKMain"),   QStringLiteral("TDKYDDetail"),
+            QStringLiteral("TRZMain"),   QStringLiteral("TRZDetail"),
+            QStringLiteral("TBuy"),      QStringLiteral("TBuyLinker"),
+            QStringLiteral("TProvider"), QStringLiteral("TProviderClass"),
+            QStringLiteral("TDKFJ"),     QStringLiteral("TPara")};
 }
 
 } // namespace lend

@@ -222,10 +222,12 @@ void ListPage::addListOutputButtons()
             &QPushButton::clicked, this, [this] { printGridList(*m_grid, m_services.prompter); });
 }
 
-void ListPage::setGridMenu(const std::function<void()> &exportList, const std::function<void()> &printList)
+void ListPage::setGridMenu(const std::function<void()> &exportList,
+                           const std::function<void()> &printList)
 {
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this, [this, exportList, printList](const QPoint &at) {
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this, exportList, printList](const QPoint &at) {
         QMenu menu;
         connect(menu.addAction(QStringLiteral("发送Excel")), &QAction::triggered, this, exportList);
         connect(menu.addAction(QStringLiteral("打印")), &QAction::triggered, this, printList);

@@ -40,7 +40,8 @@ public:
     void exportToExcel();
     void previewGrid();
     // The grid's right-click menu: "发送Excel" and "打印".
-    void setGridMenu(const std::function<void()> &exportList, const std::function<void()> &printList);
+    void setGridMenu(const std::function<void()> &exportList,
+                     const std::function<void()> &printList);
 
 protected:
     // `prefix` begins the object name of each control ("loan" → "loanBillEdit").

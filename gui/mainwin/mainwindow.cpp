@@ -30,7 +30,15 @@ namespace lend {
 
 namespace {
 
-enum Page { LoanPage = 0, CalendarPage, LoanDuePage, FinancingPage, FinancingDuePage, StatisticsPage, PageCount };
+enum Page {
+    LoanPage = 0,
+    CalendarPage,
+    LoanDuePage,
+    FinancingPage,
+    FinancingDuePage,
+    StatisticsPage,
+    PageCount
+};
 
 // The application's icon: the character 借 on the ledger's red.
 QIcon appIcon()
@@ -82,8 +90,10 @@ MainWindow::MainWindow(const WindowServices &services, WindowOpener &windows, QW
     }
     setCentralWidget(m_pages);
     // Both lists' right-click menus act on the loan list.
-    for (ListPage *page : {static_cast<ListPage *>(m_loanPage), static_cast<ListPage *>(m_financingPage)})
-        page->setGridMenu([this] { m_loanPage->exportToExcel(); }, [this] { m_loanPage->previewGrid(); });
+    for (ListPage *page :
+         {static_cast<ListPage *>(m_loanPage), static_cast<ListPage *>(m_financingPage)})
+        page->setGridMenu([this] { m_loanPage->exportToExcel(); },
+                          [this] { m_loanPage->previewGrid(); });
     m_loanPage->setDefaultFilters();
     m_financingPage->setDefaultFilters();
     loadGridLayout(*m_loanPage->grid(), layoutPath(2));
@@ -129,7 +139,8 @@ QToolButton *MainWindow::menuButton(const QString &caption, const QString &name,
     button->setText(caption);
     nameButton(button, name + QStringLiteral("Button"));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(button, &QToolButton::clicked, this, [this, button, menu] { popupBelow(button, menu); });
+    connect(button, &QToolButton::clicked, this,
+            [this, button, menu] { popupBelow(button, menu); });
     return button;
 }
 
@@ -342,11 +353,14 @@ void MainWindow::addTrayIcon()
     m_tray = new QSystemTrayIcon(windowIcon(), this);
     m_tray->setToolTip(QStringLiteral("禾川民间借贷管理软件"));
     auto *menu = new QMenu(this);
-    connect(menu->addAction(QStringLiteral("显示/隐藏(&H)")), &QAction::triggered, this, &MainWindow::toggleShown);
+    connect(menu->addAction(QStringLiteral("显示/隐藏(&H)")), &QAction::triggered, this,
+            &MainWindow::toggleShown);
     menu->addSeparator();
-    connect(menu->addAction(QStringLiteral("退出 禾川借贷管理")), &QAction::triggered, this, &QWidget::close);
+    connect(menu->addAction(QStringLiteral("退出 禾川借贷管理")), &QAction::triggered, this,
+            &QWidget::close);
     m_tray->setContextMenu(menu);
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    connect(m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick)
             toggleShown();
     });

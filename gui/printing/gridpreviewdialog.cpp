@@ -14,7 +14,7 @@
 namespace lend {
 
 GridPreviewDialog::GridPreviewDialog(const GridModel &model, const QString &title, bool pageNumbers,
-                         Prompter &prompter, QWidget *parent)
+                                     Prompter &prompter, QWidget *parent)
     : QPrintPreviewDialog(parent), m_model(model), m_title(title), m_pageNumbers(pageNumbers),
       m_prompter(prompter)
 {
@@ -41,9 +41,9 @@ GridPreviewDialog::GridPreviewDialog(const GridModel &model, const QString &titl
 void GridPreviewDialog::saveAsPdf()
 {
     const QString name = m_title.isEmpty() ? QStringLiteral("列表") : m_title;
-    const QString path = m_prompter.saveFile(QStringLiteral("保存为PDF"), name + ".pdf",
-                                             QStringLiteral("PDF文件(*.pdf)"),
-                                             QStringLiteral("pdf"));
+    const QString path =
+        m_prompter.saveFile(QStringLiteral("保存为PDF"), name + ".pdf",
+                            QStringLiteral("PDF文件(*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
     if (printGridToPdf(path, m_model, m_title, m_pageNumbers, printer()->pageLayout()) == 0)

@@ -19,7 +19,7 @@ class GridPreviewDialog : public QPrintPreviewDialog
 public:
     // The table is laid out again for every paper and orientation the user picks.
     GridPreviewDialog(const GridModel &model, const QString &title, bool pageNumbers,
-                Prompter &prompter, QWidget *parent = nullptr);
+                      Prompter &prompter, QWidget *parent = nullptr);
 
     // Asks for a file name and writes the pages as PDF on the paper chosen here.
     void saveAsPdf();

@@ -43,8 +43,7 @@ GridPrintLayout::GridPrintLayout(const GridModel &model, const QString &title, Q
       m_levels(titleLevelCount(captions(model)))
 {
     const double natural = naturalWidth(model);
-    m_scale = natural <= page.width() ? 1.0
-                                      : std::max(minimumScale, page.width() / natural);
+    m_scale = natural <= page.width() ? 1.0 : std::max(minimumScale, page.width() / natural);
     layoutBands(page.width() / m_scale);
     layoutPages(page.height() / m_scale);
 }
@@ -85,9 +84,10 @@ void GridPrintLayout::layoutBands(double availableWidth)
 
 void GridPrintLayout::layoutPages(double availableHeight)
 {
-    const double fixed = headingTop() + m_levels * lineHeight
-                         + (m_pageNumbers ? pageNumberHeight : 0);
-    m_rowsPerPage = std::max(1, static_cast<int>(std::floor((availableHeight - fixed) / rowHeight)));
+    const double fixed =
+        headingTop() + m_levels * lineHeight + (m_pageNumbers ? pageNumberHeight : 0);
+    m_rowsPerPage =
+        std::max(1, static_cast<int>(std::floor((availableHeight - fixed) / rowHeight)));
 
     QList<Page> blocks;
     const int rows = rowCount();

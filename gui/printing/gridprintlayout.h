@@ -20,9 +20,9 @@ class GridModel;
 class GridPrintLayout
 {
 public:
-    static constexpr double rowHeight = 20;    // a body or footer row
-    static constexpr double lineHeight = 20;   // one heading level
-    static constexpr double titleHeight = 36;  // the report title, when there is one
+    static constexpr double rowHeight = 20;   // a body or footer row
+    static constexpr double lineHeight = 20;  // one heading level
+    static constexpr double titleHeight = 36; // the report title, when there is one
     static constexpr double pageNumberHeight = 24;
     static constexpr double minimumScale = 0.7;
 
@@ -43,8 +43,7 @@ public:
 
     // `page` is the printable area in grid pixels. An empty title prints no title line;
     // page numbers ("第 1 页，共 3 页") go below the table when asked for.
-    GridPrintLayout(const GridModel &model, const QString &title, QSizeF page,
-                    bool pageNumbers);
+    GridPrintLayout(const GridModel &model, const QString &title, QSizeF page, bool pageNumbers);
 
     const QString &title() const { return m_title; }
     bool pageNumbers() const { return m_pageNumbers; }

@@ -101,10 +101,11 @@ void paintGridPage(QPainter &painter, const GridPrintLayout &layout, int pageInd
 
     if (layout.pageNumbers()) {
         painter.setFont(tableFont(11));
-        painter.drawText(QRectF(0, height - GridPrintLayout::pageNumberHeight, width,
-                                GridPrintLayout::pageNumberHeight),
-                         Qt::AlignCenter,
-                         QStringLiteral("第 %1 页，共 %2 页").arg(pageIndex + 1).arg(layout.pageCount()));
+        painter.drawText(
+            QRectF(0, height - GridPrintLayout::pageNumberHeight, width,
+                   GridPrintLayout::pageNumberHeight),
+            Qt::AlignCenter,
+            QStringLiteral("第 %1 页，共 %2 页").arg(pageIndex + 1).arg(layout.pageCount()));
     }
     painter.restore();
 }

@@ -16,8 +16,8 @@ class GridPrintLayout;
 
 // Draws page `page` of the layout into `area` (the printable area in the painter's device
 // units) on a device of `dotsPerInch`.
-void paintGridPage(QPainter &painter, const GridPrintLayout &layout, int page,
-                   const QRectF &area, double dotsPerInch);
+void paintGridPage(QPainter &painter, const GridPrintLayout &layout, int page, const QRectF &area,
+                   double dotsPerInch);
 
 // Lays the list out on the printer's paper and prints every page; returns the page count,
 // or 0 when the printer cannot be started (a file that cannot be written).

@@ -62,7 +62,7 @@ QString clientVersion(Database *database)
 } // namespace
 
 AboutDialog::AboutDialog(const RunTimeValues &values, Database *database, DesktopOpener &opener,
-                     QWidget *parent)
+                         QWidget *parent)
     : QDialog(parent), m_opener(opener), m_webSite(AppSettings::makerWebSite())
 {
     setWindowTitle(QStringLiteral("关于衡昱"));

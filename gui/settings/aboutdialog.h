@@ -19,7 +19,7 @@ class AboutDialog : public QDialog
 public:
     // `database` may be null (no data folder): the release is then left empty.
     AboutDialog(const RunTimeValues &values, Database *database, DesktopOpener &opener,
-              QWidget *parent = nullptr);
+                QWidget *parent = nullptr);
 
 private:
     QLabel *makerLine(const QString &text, const QString &name);

@@ -51,8 +51,7 @@ QString PasswordDialog::password() const
     return m_password->text();
 }
 
-QString PasswordDialog::askPassword(const QString &caption, const QString &prompt,
-                                      QWidget *parent)
+QString PasswordDialog::askPassword(const QString &caption, const QString &prompt, QWidget *parent)
 {
     PasswordDialog box(caption, prompt, parent);
     box.exec();

@@ -19,7 +19,7 @@ public:
 
     // Shows the box modally and returns what is in it when it closes, by either button.
     static QString askPassword(const QString &caption, const QString &prompt,
-                                  QWidget *parent = nullptr);
+                               QWidget *parent = nullptr);
 
 private:
     QLineEdit *m_password;

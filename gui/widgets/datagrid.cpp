@@ -13,11 +13,8 @@
 namespace lend {
 
 DataGrid::DataGrid(QWidget *parent)
-    : QFrame(parent),
-      m_model(new GridModel(this)),
-      m_view(new QTableView(this)),
-      m_header(new GridHeader(*m_model, m_view)),
-      m_footer(nullptr),
+    : QFrame(parent), m_model(new GridModel(this)), m_view(new QTableView(this)),
+      m_header(new GridHeader(*m_model, m_view)), m_footer(nullptr),
       m_hbar(new QScrollBar(Qt::Horizontal, this))
 {
     setFrameShape(QFrame::StyledPanel);

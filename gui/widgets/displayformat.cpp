@@ -22,7 +22,10 @@ struct NumberPattern
     bool hasDigits = false;
 };
 
-bool isDigitPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
+bool isDigitPlaceholder(QChar c)
+{
+    return c == u'0' || c == u'#';
+}
 
 NumberPattern parsePattern(const QString &pattern)
 {
@@ -46,9 +49,9 @@ NumberPattern parsePattern(const QString &pattern)
                 ++p.minIntegerDigits;
             }
             p.hasDigits = true;
-        } else if (c == u'.' && !afterPoint && p.suffix.isEmpty()
-                   && (p.hasDigits
-                       || (i + 1 < pattern.size() && isDigitPlaceholder(pattern[i + 1])))) {
+        } else if (c == u'.' && !afterPoint && p.suffix.isEmpty() &&
+                   (p.hasDigits ||
+                    (i + 1 < pattern.size() && isDigitPlaceholder(pattern[i + 1])))) {
             afterPoint = true;
             p.hasDigits = true;
         } else if (c == u',' && p.hasDigits && !afterPoint && p.suffix.isEmpty()) {

@@ -115,8 +115,9 @@ private:
             return;
         }
         const QTime time = stamp.time();
-        lxw_datetime cell{stamp.date().year(), stamp.date().month(), stamp.date().day(),
-                          time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
+        lxw_datetime cell{stamp.date().year(), stamp.date().month(),
+                          stamp.date().day(),  time.hour(),
+                          time.minute(),       time.second() + time.msec() / 1000.0};
         check(worksheet_write_datetime(m_sheet, cellRow(row), cellColumn(column), &cell,
                                        time == QTime(0, 0) ? m_date : m_stamp));
     }
@@ -201,8 +202,8 @@ void exportGridToExcel(const QString &title, DataGrid &grid, Prompter &prompter,
     std::unique_ptr<QProgressDialog> dialog;
     if (model.shownRowCount() > rowsForProgress) {
         dialog = std::make_unique<QProgressDialog>(QStringLiteral("正在发送Excel……"),
-                                                   QStringLiteral("取消"), 0,
-                                                   model.shownRowCount(), grid.window());
+                                                   QStringLiteral("取消"), 0, model.shownRowCount(),
+                                                   grid.window());
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->setMinimumDuration(500);
     }
@@ -222,8 +223,8 @@ void exportGridToExcel(const QString &title, DataGrid &grid, Prompter &prompter,
     } catch (const ExportError &error) {
         if (!path.isEmpty())
             QFile::remove(path);
-        prompter.warning(QStringLiteral("发送Excel发生错误！\r错误原因：")
-                         + QString::fromUtf8(error.what()));
+        prompter.warning(QStringLiteral("发送Excel发生错误！\r错误原因：") +
+                         QString::fromUtf8(error.what()));
         return;
     }
     dialog.reset();

@@ -3,8 +3,8 @@
 #include "gui/widgets/gridmodel.h"
 
 #include <QHeaderView>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTableView>
 
 namespace lend {

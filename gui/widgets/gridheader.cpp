@@ -233,8 +233,8 @@ void GridHeader::editFilter(int column)
 
 bool GridHeader::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_editor && watched == m_editor->lineEdit() && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (m_editor && watched == m_editor->lineEdit() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         closeFilterEditor();
         return true;
     }

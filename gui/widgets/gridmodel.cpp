@@ -26,7 +26,8 @@ public:
     {
         m_keys.resize(static_cast<size_t>(rows.rowCount()));
         for (int row : which)
-            m_keys[static_cast<size_t>(row)] = keyOf(field < 0 ? QVariant() : rows.value(row, field));
+            m_keys[static_cast<size_t>(row)] =
+                keyOf(field < 0 ? QVariant() : rows.value(row, field));
     }
 
     int compare(int rowA, int rowB) const
@@ -41,7 +42,8 @@ public:
         case Stamp:
             return a.msecs < b.msecs ? -1 : (b.msecs < a.msecs ? 1 : 0);
         case Text:
-            return m_texts[static_cast<size_t>(a.text)].compare(m_texts[static_cast<size_t>(b.text)]);
+            return m_texts[static_cast<size_t>(a.text)].compare(
+                m_texts[static_cast<size_t>(b.text)]);
         case Null:
             break;
         }
@@ -126,8 +128,8 @@ void GridModel::setRows(RowSet rows)
     for (const GridColumn &column : std::as_const(m_columns)) {
         const int field = rows.fieldIndex(column.field);
         if (field < 0)
-            throw std::invalid_argument("the rows have no field " + column.field.toStdString()
-                                        + " for the grid column");
+            throw std::invalid_argument("the rows have no field " + column.field.toStdString() +
+                                        " for the grid column");
         fields.append(field);
     }
 
@@ -352,9 +354,8 @@ QString GridModel::footerText(int column) const
 
 bool GridModel::hasFooter() const
 {
-    return std::any_of(m_columns.cbegin(), m_columns.cend(), [](const GridColumn &c) {
-        return c.footer.kind != GridFooter::Kind::None;
-    });
+    return std::any_of(m_columns.cbegin(), m_columns.cend(),
+                       [](const GridColumn &c) { return c.footer.kind != GridFooter::Kind::None; });
 }
 
 int GridModel::rowCount(const QModelIndex &parent) const

@@ -25,7 +25,7 @@ struct TitleBlock
 {
     int firstColumn = 0; // position in the captions given, not a grid column index
     int columnCount = 1;
-    int firstLevel = 0;  // 0 = top
+    int firstLevel = 0; // 0 = top
     int levelCount = 1;
     QString text;
     bool operator==(const TitleBlock &) const = default;

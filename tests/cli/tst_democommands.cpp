@@ -46,7 +46,8 @@ class TestDemoCommands : public QObject
         QTextStream out(&outcome.out);
         QTextStream err(&outcome.err);
         QStringList args = line.split(u' ', Qt::SkipEmptyParts);
-        args << QStringLiteral("--dir") << folder() << QStringLiteral("--now") << QStringLiteral("2025-06-30");
+        args << QStringLiteral("--dir") << folder() << QStringLiteral("--now")
+             << QStringLiteral("2025-06-30");
         outcome.status = cli::run(args, out, err, cli::Environment{folder()});
         return outcome;
     }
@@ -70,7 +71,8 @@ private slots:
     void writesTheBookAndReportsIt()
     {
         createDatabase();
-        const Outcome outcome = lendctl(QStringLiteral("demo --customers 20 --loans 60 --providers 6 --financing 8 --seed 9"));
+        const Outcome outcome = lendctl(
+            QStringLiteral("demo --customers 20 --loans 60 --providers 6 --financing 8 --seed 9"));
         QCOMPARE(outcome.status, 0);
         const BookCensus book = census();
         QCOMPARE(book.customers, qint64(20));
@@ -79,8 +81,10 @@ private slots:
         QCOMPARE(book.financing, qint64(8));
         QCOMPARE(valueOf(outcome.out, QStringLiteral("贷款")), QStringLiteral("60"));
         QCOMPARE(valueOf(outcome.out, QStringLiteral("还贷约定")), QString::number(book.loanLines));
-        QCOMPARE(valueOf(outcome.out, QStringLiteral("其中已还清")), QString::number(book.finishedLoans));
-        QCOMPARE(valueOf(outcome.out, QStringLiteral("其中逾期未还")), QString::number(book.overdueLines));
+        QCOMPARE(valueOf(outcome.out, QStringLiteral("其中已还清")),
+                 QString::number(book.finishedLoans));
+        QCOMPARE(valueOf(outcome.out, QStringLiteral("其中逾期未还")),
+                 QString::number(book.overdueLines));
         QVERIFY(outcome.err.isEmpty()); // no progress lines for a small book
     }
 

@@ -442,7 +442,8 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("mentioned");
-        const QStringList commands{"init", "interest", "next-date", "schedule", "help", "--version"};
+        const QStringList commands{"init",     "interest", "next-date",
+                                   "schedule", "help",     "--version"};
         QTest::newRow("help") << "help" << commands;
         QTest::newRow("--help") << "--help" << commands;
         QTest::newRow("help schedule") << "help schedule"

@@ -47,7 +47,8 @@ QString lineText(const QJsonObject &line)
 {
     QStringList fields{QString::number(line.value(QStringLiteral("SortIdx")).toInt()),
                        line.value(QStringLiteral("YDDate")).toString()};
-    for (const char *key : {"BJLift", "PayBJ", "PayLX", "PayTotal", "GHStu", "GHTotal", "GHBJ", "GHLX"})
+    for (const char *key :
+         {"BJLift", "PayBJ", "PayLX", "PayTotal", "GHStu", "GHTotal", "GHBJ", "GHLX"})
         fields << number(line.value(QLatin1String(key)));
     return fields.join(u' ');
 }
@@ -122,8 +123,8 @@ class TestLendctlLedger : public QObject
         const Outcome outcome = lendctl(words(line) << "--format"
                                                     << "json");
         if (outcome.status != 0)
-            qWarning("%s: status %d: %s%s", qPrintable(line), outcome.status, qPrintable(outcome.out),
-                     qPrintable(outcome.err));
+            qWarning("%s: status %d: %s%s", qPrintable(line), outcome.status,
+                     qPrintable(outcome.out), qPrintable(outcome.err));
         return jsonOf(outcome);
     }
 
@@ -170,7 +171,8 @@ private slots:
         QVERIFY2(table.out.contains(QStringLiteral("客户简码：LXLabc")), qPrintable(table.out));
 
         QCOMPARE(jsonOf(lendctl("provider add --name 王五 --class own --format json")),
-                 (QJsonObject{{"ID", 1}, {"ClientName", "王五"}, {"ClientCode", "WW"}, {"MainType", 1}}));
+                 (QJsonObject{
+                     {"ID", 1}, {"ClientName", "王五"}, {"ClientCode", "WW"}, {"MainType", 1}}));
         QCOMPARE(jsonOf(lendctl("provider add --name 赵六 --bank-no 6222 --format json"))
                      .value(QStringLiteral("MainType")),
                  QJsonValue(0));
@@ -204,10 +206,12 @@ private slots:
         QVERIFY(rows.contains(QStringLiteral("借贷单号：D201101150001")));
         QVERIFY(rows.contains(QStringLiteral("利率类别：月")));
         QVERIFY(rows.contains(QStringLiteral("应还总额：6120.00")));
-        const qsizetype titles = rows.indexOf(QRegularExpression(QStringLiteral("^还贷期次 .*延期利息归还状态$")));
+        const qsizetype titles =
+            rows.indexOf(QRegularExpression(QStringLiteral("^还贷期次 .*延期利息归还状态$")));
         QVERIFY2(titles > 0, qPrintable(table.out));
         QCOMPARE(rows.at(titles + 1).split(u' ', Qt::SkipEmptyParts).mid(0, 8),
-                 (QStringList{"第1期", "2011-02-14", "6000.00", "2000.00", "60.00", "2060.00", "未还", "0.00"}));
+                 (QStringList{"第1期", "2011-02-14", "6000.00", "2000.00", "60.00", "2060.00",
+                              "未还", "0.00"}));
     }
 
     void billNumbersFollowTheClock()
@@ -215,15 +219,21 @@ private slots:
         addParties();
         const QString loan = QString::fromUtf8(kEqualPrincipalLoan);
         const QString financing = QString::fromUtf8(kAdvanceFinancing);
-        QCOMPARE(json(loan).value(QStringLiteral("bill")).toString(), QStringLiteral("D201101150001"));
-        QCOMPARE(json(loan).value(QStringLiteral("bill")).toString(), QStringLiteral("D201101150002"));
-        QCOMPARE(json(QString(loan).replace(QStringLiteral("--now 2011-01-15"), QStringLiteral("--now 2011-01-16T08:00:00")))
+        QCOMPARE(json(loan).value(QStringLiteral("bill")).toString(),
+                 QStringLiteral("D201101150001"));
+        QCOMPARE(json(loan).value(QStringLiteral("bill")).toString(),
+                 QStringLiteral("D201101150002"));
+        QCOMPARE(json(QString(loan).replace(QStringLiteral("--now 2011-01-15"),
+                                            QStringLiteral("--now 2011-01-16T08:00:00")))
                      .value(QStringLiteral("bill"))
                      .toString(),
                  QStringLiteral("D201101160001"));
-        QCOMPARE(json(loan).value(QStringLiteral("bill")).toString(), QStringLiteral("D201101150003"));
-        QCOMPARE(json(financing).value(QStringLiteral("bill")).toString(), QStringLiteral("R201301100001"));
-        QCOMPARE(json(financing).value(QStringLiteral("bill")).toString(), QStringLiteral("R201301100002"));
+        QCOMPARE(json(loan).value(QStringLiteral("bill")).toString(),
+                 QStringLiteral("D201101150003"));
+        QCOMPARE(json(financing).value(QStringLiteral("bill")).toString(),
+                 QStringLiteral("R201301100001"));
+        QCOMPARE(json(financing).value(QStringLiteral("bill")).toString(),
+                 QStringLiteral("R201301100002"));
     }
 
     void repaymentsInPartThenInFull()
@@ -238,18 +248,26 @@ private slots:
         QCOMPARE(lineText(second.value(QStringLiteral("line")).toObject()),
                  QStringLiteral("1 2011-02-14 6000 2000 60 2060 2 80 20 60"));
         // Without an amount the rest of the line is repaid in full.
-        QCOMPARE(lineText(json("loan repay D201101150001").value(QStringLiteral("line")).toObject()),
-                 QStringLiteral("1 2011-02-14 6000 2000 60 2060 1 2060 2000 60"));
+        QCOMPARE(
+            lineText(json("loan repay D201101150001").value(QStringLiteral("line")).toObject()),
+            QStringLiteral("1 2011-02-14 6000 2000 60 2060 1 2060 2000 60"));
         // The due total exactly is the line in full.
-        QCOMPARE(lineText(json("loan repay D201101150001 --amount 2040").value(QStringLiteral("line")).toObject()),
+        QCOMPARE(lineText(json("loan repay D201101150001 --amount 2040")
+                              .value(QStringLiteral("line"))
+                              .toObject()),
                  QStringLiteral("2 2011-03-14 4000 2000 40 2040 1 2040 2000 40"));
         const Outcome last = lendctl("loan repay D201101150001");
         QCOMPARE(last.status, 0);
-        QVERIFY2(last.out.startsWith(QStringLiteral("已回款确认：D201101150001\n")), qPrintable(last.out));
+        QVERIFY2(last.out.startsWith(QStringLiteral("已回款确认：D201101150001\n")),
+                 qPrintable(last.out));
         QVERIFY(last.out.endsWith(QStringLiteral("归还状态：已还\n")));
 
         const QJsonObject record = json("loan show D201101150001");
-        QCOMPARE(record.value(QStringLiteral("header")).toObject().value(QStringLiteral("FinStu")).toInt(), 1);
+        QCOMPARE(record.value(QStringLiteral("header"))
+                     .toObject()
+                     .value(QStringLiteral("FinStu"))
+                     .toInt(),
+                 1);
         QCOMPARE(totalsOf(record, kLoanTotals), QStringLiteral("6120 6120 0"));
         // A finished loan opens read-only.
         QCOMPARE(jsonOf(lendctl("loan repay D201101150001 --format json")),
@@ -261,8 +279,9 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("paidOff");
-        QTest::newRow("everything") << "103000"
-                                    << "4 2011-07-25 10:30:00 100000 100000 3000 103000 1 103000 100000 3000" << true;
+        QTest::newRow("everything")
+            << "103000"
+            << "4 2011-07-25 10:30:00 100000 100000 3000 103000 1 103000 100000 3000" << true;
         QTest::newRow("half the principal")
             << "53000"
             << "4 2011-07-25 10:30:00 100000 50000 3000 53000 1 53000 50000 3000" << false;
@@ -274,23 +293,30 @@ private slots:
         QFETCH(bool, paidOff);
         addParties();
         // 100,000 at 1.5 % a month, interest monthly, three interest lines repaid up to 2011-06-10.
-        json("--now 2011-03-11T09:00:00 loan new --customer 张三 --amount 100000 --start 2011-03-11 "
-             "--end 2011-08-10 --rate-type month --rate 1.5 --plan periodic-interest --count 5");
+        json(
+            "--now 2011-03-11T09:00:00 loan new --customer 张三 --amount 100000 --start 2011-03-11 "
+            "--end 2011-08-10 --rate-type month --rate 1.5 --plan periodic-interest --count 5");
         QCOMPARE(linesOf(json("loan show D201103110001")),
-                 (QStringList{"1 2011-04-10 100000 0 1500 1500 0 0 - -", "2 2011-05-10 100000 0 1500 1500 0 0 - -",
-                              "3 2011-06-10 100000 0 1500 1500 0 0 - -", "4 2011-07-10 100000 0 1500 1500 0 0 - -",
+                 (QStringList{"1 2011-04-10 100000 0 1500 1500 0 0 - -",
+                              "2 2011-05-10 100000 0 1500 1500 0 0 - -",
+                              "3 2011-06-10 100000 0 1500 1500 0 0 - -",
+                              "4 2011-07-10 100000 0 1500 1500 0 0 - -",
                               "5 2011-08-10 100000 100000 1500 101500 0 0 - -"}));
         for (int i = 0; i < 3; ++i)
             json("loan repay D201103110001");
 
         // 45 days after 2011-06-10: 1.5 months, halves to even, 2 months of interest.
-        const QJsonObject early = json("--now 2011-07-25T10:30:00 loan early D201103110001 --amount " + amount);
+        const QJsonObject early =
+            json("--now 2011-07-25T10:30:00 loan early D201103110001 --amount " + amount);
         QCOMPARE(lineText(early.value(QStringLiteral("line")).toObject()), line);
         QCOMPARE(early.value(QStringLiteral("finished")).toBool(), paidOff);
         const QJsonObject record = json("loan show D201103110001");
         QCOMPARE(linesOf(record).size(), 4); // the open lines of July and August are gone
         QCOMPARE(linesOf(record).last(), line);
-        QCOMPARE(record.value(QStringLiteral("header")).toObject().value(QStringLiteral("FinStu")).toInt(),
+        QCOMPARE(record.value(QStringLiteral("header"))
+                     .toObject()
+                     .value(QStringLiteral("FinStu"))
+                     .toInt(),
                  paidOff ? 1 : 0);
     }
 
@@ -299,25 +325,35 @@ private slots:
         addParties();
         QCOMPARE(json(kAdvanceFinancing), (QJsonObject{{"bill", "R201301100001"}, {"id", 1}}));
         QJsonObject record = json("financing show R201301100001");
-        QCOMPARE(record.value(QStringLiteral("header")).toObject().value(QStringLiteral("RZEnd")).toString(),
+        QCOMPARE(record.value(QStringLiteral("header"))
+                     .toObject()
+                     .value(QStringLiteral("RZEnd"))
+                     .toString(),
                  QStringLiteral("2013-04-10"));
         QCOMPARE(linesOf(record), (QStringList{"1 2013-01-10 100000 0 1000 1000 0 0 - -",
                                                "2 2013-02-10 100000 0 1000 1000 0 0 - -",
                                                "3 2013-03-10 100000 0 1000 1000 0 0 - -",
                                                "4 2013-04-10 100000 100000 0 100000 0 0 - -"}));
-        QCOMPARE(lineText(json("financing pay R201301100001").value(QStringLiteral("line")).toObject()),
-                 QStringLiteral("1 2013-01-10 100000 0 1000 1000 1 1000 0 1000"));
-        QCOMPARE(lineText(json("financing pay R201301100001").value(QStringLiteral("line")).toObject()),
-                 QStringLiteral("2 2013-02-10 100000 0 1000 1000 1 1000 0 1000"));
+        QCOMPARE(
+            lineText(json("financing pay R201301100001").value(QStringLiteral("line")).toObject()),
+            QStringLiteral("1 2013-01-10 100000 0 1000 1000 1 1000 0 1000"));
+        QCOMPARE(
+            lineText(json("financing pay R201301100001").value(QStringLiteral("line")).toObject()),
+            QStringLiteral("2 2013-02-10 100000 0 1000 1000 1 1000 0 1000"));
 
         // From 2013-02-10, 43 days are one month: 1,000, less the 1,000 paid in advance: L = 0.
-        const QJsonObject early = json("--now 2013-03-25T11:00:00 financing early R201301100001 --amount 100000");
+        const QJsonObject early =
+            json("--now 2013-03-25T11:00:00 financing early R201301100001 --amount 100000");
         QCOMPARE(lineText(early.value(QStringLiteral("line")).toObject()),
                  QStringLiteral("3 2013-03-25 11:00:00 100000 100000 0 100000 1 100000 100000 0"));
         QCOMPARE(early.value(QStringLiteral("finished")).toBool(), true);
         record = json("financing show R201301100001");
         QCOMPARE(linesOf(record).size(), 3);
-        QCOMPARE(record.value(QStringLiteral("header")).toObject().value(QStringLiteral("FinStu")).toInt(), 1);
+        QCOMPARE(record.value(QStringLiteral("header"))
+                     .toObject()
+                     .value(QStringLiteral("FinStu"))
+                     .toInt(),
+                 1);
         QCOMPARE(totalsOf(record, kFinancingTotals), QStringLiteral("100000 100000 0"));
         QCOMPARE(jsonOf(lendctl("financing pay R201301100001 --format json")),
                  (QJsonObject{{"refused", "单据 R201301100001 已经完成，只能查看，不能再修改！"}}));
@@ -332,7 +368,8 @@ private slots:
         QTest::newRow("provider of a used name") << "provider add --name 王五 --class outside"
                                                  << "同名的拆借人已经存在，请做一定的区分！";
         QTest::newRow("loan for an unknown customer")
-            << QString::fromUtf8(kEqualPrincipalLoan).replace(QStringLiteral("张三"), QStringLiteral("李四"))
+            << QString::fromUtf8(kEqualPrincipalLoan)
+                   .replace(QStringLiteral("张三"), QStringLiteral("李四"))
             << "找不到客户：李四";
         QTest::newRow("loan plan refused")
             << "--now 2011-01-15 loan new --customer 张三 --amount 1000 --start 2011-01-15 --end 2011-02-04 "
@@ -342,8 +379,9 @@ private slots:
             << "--now 2011-01-15 loan new --customer 张三 --amount 1000 --start 2011-01-15 --end 2011-01-25 "
                "--rate-type month --rate 1 --plan equal-principal"
             << "分期数为0，不能生成还款约定！";
-        QTest::newRow("repayment above the due total") << "loan repay D201101150001 --amount 2060.01"
-                                                       << "如果需要多还款，请点[提前还贷]按钮！";
+        QTest::newRow("repayment above the due total")
+            << "loan repay D201101150001 --amount 2060.01"
+            << "如果需要多还款，请点[提前还贷]按钮！";
         QTest::newRow("repayment of nothing") << "loan repay D201101150001 --amount 0"
                                               << "请输入实际归还金额！";
         QTest::newRow("unknown loan") << "loan show D201101159999"
@@ -352,7 +390,8 @@ private slots:
             << "--now 2011-02-20T09:00:00 loan early D201101150001 --amount 59.99"
             << "提前归还的金额至少需要大于当前应归还利息！";
         QTest::newRow("financing for an unknown provider")
-            << QString::fromUtf8(kAdvanceFinancing).replace(QStringLiteral("王五"), QStringLiteral("钱七"))
+            << QString::fromUtf8(kAdvanceFinancing)
+                   .replace(QStringLiteral("王五"), QStringLiteral("钱七"))
             << "找不到拆借人：钱七";
         QTest::newRow("financing plan refused")
             << "--now 2013-01-10 financing new --provider 王五 --amount 1000 --start 2013-01-10 "
@@ -430,14 +469,15 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("mentioned");
         QTest::newRow("help") << "help"
-                              << QStringList{"customer add", "provider add", "loan new", "loan show",
-                                             "loan repay", "loan early", "financing new", "financing show",
-                                             "financing pay", "financing early"};
-        QTest::newRow("help loan") << "help loan"
-                                   << QStringList{"loan new", "loan show", "loan repay", "loan early"};
+                              << QStringList{"customer add",   "provider add",   "loan new",
+                                             "loan show",      "loan repay",     "loan early",
+                                             "financing new",  "financing show", "financing pay",
+                                             "financing early"};
+        QTest::newRow("help loan")
+            << "help loan" << QStringList{"loan new", "loan show", "loan repay", "loan early"};
         QTest::newRow("loan --help") << "loan --help" << QStringList{"loan repay"};
-        QTest::newRow("help loan repay") << "help loan repay"
-                                         << QStringList{"lendctl loan repay BILL", "--amount", "--now"};
+        QTest::newRow("help loan repay")
+            << "help loan repay" << QStringList{"lendctl loan repay BILL", "--amount", "--now"};
         QTest::newRow("loan new --help")
             << "loan new --help" << QStringList{"--customer", "periodic-interest", "--clerk"};
         QTest::newRow("help financing new")

@@ -130,8 +130,8 @@ class TestLendctlLists : public QObject
         QTextStream out(&outcome.out);
         QTextStream err(&outcome.err);
         const cli::Environment environment{QStringLiteral(LEND_PROGRAM_DIR)};
-        outcome.status = cli::run(QStringList{"--dir", m_folder, "--now", kNow} + args, out,
-                                  err, environment);
+        outcome.status =
+            cli::run(QStringList{"--dir", m_folder, "--now", kNow} + args, out, err, environment);
         return outcome;
     }
 
@@ -143,10 +143,7 @@ class TestLendctlLists : public QObject
         return jsonOf(outcome).array();
     }
 
-    Database book() const
-    {
-        return DataFolder(m_folder).openExisting(AppSettings::databaseKey());
-    }
+    Database book() const { return DataFolder(m_folder).openExisting(AppSettings::databaseKey()); }
 
     void exec(const QString &sql)
     {
@@ -209,8 +206,8 @@ class TestLendctlLists : public QObject
             record.header.amount = terms.amount;
             record.header.rateType = RateType::Month;
             record.header.rate = 0.8;
-            record.header.endDate = applyFinancingPlan(FinancingPlan::LumpSum,
-                                                     record.header.terms(), record.schedule);
+            record.header.endDate =
+                applyFinancingPlan(FinancingPlan::LumpSum, record.header.terms(), record.schedule);
             financings.save(record);
         }
     }
@@ -248,14 +245,16 @@ private slots:
         QTest::newRow("code in lower case") << "--customer zs" << QStringList{"D001"};
         QTest::newRow("customer without loans") << "--customer 李四" << QStringList{};
         // D005 is settled: only "--status settled" and "all" list it.
-        QTest::newRow("part of the bill number") << "--bill 00" << QStringList{"D004", "D003", "D002", "D001"};
+        QTest::newRow("part of the bill number")
+            << "--bill 00" << QStringList{"D004", "D003", "D002", "D001"};
         QTest::newRow("clerk") << "--clerk 'Wu" << QStringList{"D004"};
         QTest::newRow("entered in January")
             << "--entered-from 2024-01-01 --entered-to 2024-01-31" << QStringList{"D001"};
         QTest::newRow("entered from May on, to today")
             << "--entered-from 2024-05-01" << QStringList{"D004", "D003", "D002"};
         QTest::newRow("settled") << "--status settled" << QStringList{"D005"};
-        QTest::newRow("all") << "--status all" << QStringList{"D005", "D004", "D003", "D002", "D001"};
+        QTest::newRow("all") << "--status all"
+                             << QStringList{"D005", "D004", "D003", "D002", "D001"};
     }
     void loanListFilters()
     {
@@ -282,8 +281,9 @@ private slots:
     {
         QFETCH(QString, filter);
         QFETCH(QStringList, bills);
-        QCOMPARE(billsOf(jsonRows(QStringList{"financings"} + filter.split(u' ', Qt::SkipEmptyParts))),
-                 bills);
+        QCOMPARE(
+            billsOf(jsonRows(QStringList{"financings"} + filter.split(u' ', Qt::SkipEmptyParts))),
+            bills);
     }
 
     void loanListColumnsAndFooter()
@@ -304,7 +304,8 @@ private slots:
         const QStringList lines = table.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1 + kLoans.size() + 1);
         QVERIFY(lines.first().startsWith(QStringLiteral("借贷单号")));
-        QVERIFY2(lines.first().contains(QStringLiteral("最近应还|约定日期")), qPrintable(lines.first()));
+        QVERIFY2(lines.first().contains(QStringLiteral("最近应还|约定日期")),
+                 qPrintable(lines.first()));
         QVERIFY2(lines.at(1).contains(QStringLiteral("1.0000")), qPrintable(lines.at(1)));
         // The footer counts the loans and adds up the amounts lent: 20,000.
         QVERIFY(lines.last().startsWith(QStringLiteral("合计")));
@@ -352,8 +353,9 @@ private slots:
         if (!includeOlder)
             QCOMPARE(jsonRows({"due", "loans"}), rows);
         // Both financing records end with one payment on 1 July.
-        QCOMPARE(billsOf(jsonRows({"due", "financing", "--from", "2024-07-01", "--to", "2024-07-31"})),
-                 (QStringList{"R001", "R002"}));
+        QCOMPARE(
+            billsOf(jsonRows({"due", "financing", "--from", "2024-07-01", "--to", "2024-07-31"})),
+            (QStringList{"R001", "R002"}));
     }
 
     void giveUpTogglesAndLeavesTheDueList()
@@ -380,8 +382,8 @@ private slots:
         // 30 and 20) are due, April's (1000 and 10) is not; nothing is repaid.
         const QJsonArray rows = jsonRows({"report", "loan", "--date", "2024-03-31"});
         QCOMPARE(rows.size(), kCustomers.size());
-        const QStringList keys{"Name",   "BJTotal", "DQBJ",   "DQGHBJ",  "DQDGHBJ", "BJLift",
-                               "LXTotal", "DQLX",   "DQGHLX", "DQDGHLX", "LXLift"};
+        const QStringList keys{"Name",    "BJTotal", "DQBJ",   "DQGHBJ",  "DQDGHBJ", "BJLift",
+                               "LXTotal", "DQLX",    "DQGHLX", "DQDGHLX", "LXLift"};
         QJsonObject zhang;
         for (const QJsonValue &row : rows) {
             QCOMPARE(QStringList(row.toObject().keys()).size(), keys.size());
@@ -405,7 +407,8 @@ private slots:
         QCOMPARE(last["Name"].toString(), QStringLiteral("李四"));
         QVERIFY(last["BJTotal"].isNull());
 
-        const QJsonArray byName = jsonRows({"report", "loan", "--date", "2024-03-31", "--name", "O'B"});
+        const QJsonArray byName =
+            jsonRows({"report", "loan", "--date", "2024-03-31", "--name", "O'B"});
         QCOMPARE(byName.size(), 1);
         QCOMPARE(byName.at(0)[QStringLiteral("Name")].toString(), QStringLiteral("O'Brien"));
 
@@ -432,7 +435,8 @@ private slots:
 
         const Outcome table = lendctl({"calendar", "--month", "2024-05"});
         QCOMPARE(table.status, 0);
-        QVERIFY2(table.out.contains(QStringLiteral("2024-05-20 星期一\n  需跟踪：1个顾客！\n  ◇OBrien→5122.50\n")),
+        QVERIFY2(table.out.contains(
+                     QStringLiteral("2024-05-20 星期一\n  需跟踪：1个顾客！\n  ◇OBrien→5122.50\n")),
                  qPrintable(table.out));
     }
 
@@ -444,14 +448,16 @@ private slots:
         // Ten days' lead from 11 May: Zhang's three overdue lines and OBrien's of 20 May.
         QCOMPARE(answer["needAttention"].toInt(), 4);
         QCOMPARE(answer["dueToday"].toInt(), 0);
-        QCOMPARE(answer["message"].toString(),
-                 QStringLiteral("您有 4 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!"));
+        QCOMPARE(
+            answer["message"].toString(),
+            QStringLiteral("您有 4 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!"));
     }
 
     void overdueRunOncePerDay()
     {
         const QString charged = QStringLiteral("SELECT sum(YCGHLX) FROM TDKYDDetail");
-        const QString dueTotal = QStringLiteral("SELECT YingHTotal FROM TDKMain WHERE BillID = 'D001'");
+        const QString dueTotal =
+            QStringLiteral("SELECT YingHTotal FROM TDKMain WHERE BillID = 'D001'");
         const double dueBefore = number(dueTotal);
 
         const Outcome off = lendctl({"overdue-run", "--format", "json"});
@@ -476,7 +482,8 @@ private slots:
 
         const Outcome second = lendctl({"overdue-run"});
         QCOMPARE(second.status, 0);
-        QVERIFY2(second.out.contains(QStringLiteral("今天已计算过逾期利息")), qPrintable(second.out));
+        QVERIFY2(second.out.contains(QStringLiteral("今天已计算过逾期利息")),
+                 qPrintable(second.out));
         QCOMPARE(number(charged), afterFirst);
         QCOMPARE(number(dueTotal), dueBefore + afterFirst);
     }
@@ -492,14 +499,17 @@ private slots:
     {
         QFETCH(int, state);
         QFETCH(int, status);
-        exec(QStringLiteral("UPDATE TDKYDDetail SET GHStu = %1 WHERE BillID = 'D001' AND SortIdx = 1")
+        exec(QStringLiteral(
+                 "UPDATE TDKYDDetail SET GHStu = %1 WHERE BillID = 'D001' AND SortIdx = 1")
                  .arg(state));
         const Outcome outcome = lendctl({"delete", "loan", "D001", "--format", "json"});
         QCOMPARE(outcome.status, status);
-        const QString count = QStringLiteral("SELECT count(*) FROM TDKYDDetail WHERE BillID = 'D001'");
+        const QString count =
+            QStringLiteral("SELECT count(*) FROM TDKYDDetail WHERE BillID = 'D001'");
         if (status == 1) {
-            QCOMPARE(jsonOf(outcome).object(),
-                     (QJsonObject{{"refused", QStringLiteral("选定贷款单存在已归还记录，不能删除！")}}));
+            QCOMPARE(
+                jsonOf(outcome).object(),
+                (QJsonObject{{"refused", QStringLiteral("选定贷款单存在已归还记录，不能删除！")}}));
             QCOMPARE(number(count), 3.0);
             QCOMPARE(jsonRows({"loans", "--bill", "D001", "--status", "all"}).size(), 1);
         } else {
@@ -509,7 +519,8 @@ private slots:
         }
         const Outcome missing = lendctl({"delete", "financing", "D002"});
         QCOMPARE(missing.status, 1);
-        QVERIFY2(missing.out.contains(QStringLiteral("找不到拆借单：D002")), qPrintable(missing.out));
+        QVERIFY2(missing.out.contains(QStringLiteral("找不到拆借单：D002")),
+                 qPrintable(missing.out));
         QCOMPARE(lendctl({"delete", "financing", "R002"}).status, 0);
         QCOMPARE(billsOf(jsonRows({"financings"})), QStringList{"R001"});
     }
@@ -601,7 +612,8 @@ private slots:
         QCOMPARE(number(QStringLiteral("SELECT count(*) FROM TDKYDDetail")), 0.0);
         QCOMPARE(number(customers), double(kCustomers.size()));
         QCOMPARE(number(QStringLiteral("SELECT count(*) FROM TRZMain")), 0.0);
-        QCOMPARE(number(QStringLiteral("SELECT count(*) FROM TProvider")), double(kFinancings.size()));
+        QCOMPARE(number(QStringLiteral("SELECT count(*) FROM TProvider")),
+                 double(kFinancings.size()));
 
         QCOMPARE(lendctl({"clear", "--basic", "--yes"}).status, 0);
         QCOMPARE(number(customers), 0.0);
@@ -615,19 +627,31 @@ private slots:
         QTest::newRow("needs attention with a status") << "loans --needs-attention --status all"
                                                        << "--status";
         QTest::newRow("needs attention with entry dates")
-            << "financings --needs-attention --entered-from 2024-01-01" << "--entered-from";
-        QTest::newRow("unknown status") << "loans --status closed" << "closed";
-        QTest::newRow("unknown class") << "financings --class mine" << "mine";
-        QTest::newRow("due without a kind") << "due" << "loans";
-        QTest::newRow("due of an unknown kind") << "due loan" << "loan";
-        QTest::newRow("due with one end") << "due loans --from 2024-05-01" << "--to";
+            << "financings --needs-attention --entered-from 2024-01-01"
+            << "--entered-from";
+        QTest::newRow("unknown status") << "loans --status closed"
+                                        << "closed";
+        QTest::newRow("unknown class") << "financings --class mine"
+                                       << "mine";
+        QTest::newRow("due without a kind") << "due"
+                                            << "loans";
+        QTest::newRow("due of an unknown kind") << "due loan"
+                                                << "loan";
+        QTest::newRow("due with one end") << "due loans --from 2024-05-01"
+                                          << "--to";
         QTest::newRow("due ending before it starts")
-            << "due financing --from 2024-05-02 --to 2024-05-01" << "--to";
-        QTest::newRow("month out of range") << "calendar --month 2024-13" << "2024-13";
-        QTest::newRow("fund report by name") << "report fund --name x" << "--name";
-        QTest::newRow("unknown report") << "report cash" << "cash";
-        QTest::newRow("delete without a bill") << "delete loan" << "BILL";
-        QTest::newRow("restore without a file") << "restore" << "FILE";
+            << "due financing --from 2024-05-02 --to 2024-05-01"
+            << "--to";
+        QTest::newRow("month out of range") << "calendar --month 2024-13"
+                                            << "2024-13";
+        QTest::newRow("fund report by name") << "report fund --name x"
+                                             << "--name";
+        QTest::newRow("unknown report") << "report cash"
+                                        << "cash";
+        QTest::newRow("delete without a bill") << "delete loan"
+                                               << "BILL";
+        QTest::newRow("restore without a file") << "restore"
+                                                << "FILE";
     }
     void badArguments()
     {

@@ -121,11 +121,11 @@ private slots:
         FinancingListRow row;
         row.rateType = 4;
         const ListRows rows = listRows(FinancingListQuery::columns(), {row});
-        const qsizetype column = std::find_if(rows.columns.begin(), rows.columns.end(),
-                                              [](const ListRows::Column &c) {
-                                                  return c.key == QStringLiteral("LLType");
-                                              }) -
-                                 rows.columns.begin();
+        const qsizetype column =
+            std::find_if(
+                rows.columns.begin(), rows.columns.end(),
+                [](const ListRows::Column &c) { return c.key == QStringLiteral("LLType"); }) -
+            rows.columns.begin();
         QCOMPARE(rows.rows.at(0).at(column).forTable().forPeople(), QStringLiteral("10日"));
         QCOMPARE(rows.rows.at(0).at(column).json(), QStringLiteral("4"));
     }

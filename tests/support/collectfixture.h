@@ -67,10 +67,12 @@ public:
     }
 
     // Sets the principal and interest due and repaid of a line.
-    void setLineAmounts(qint64 lineId, double principalDue, double principalRepaid, double interestDue, double interestRepaid)
+    void setLineAmounts(qint64 lineId, double principalDue, double principalRepaid,
+                        double interestDue, double interestRepaid)
     {
-        db().prepare(QStringLiteral(
-                         "UPDATE TDKYDDetail SET PayBJ = ?, GHBJ = ?, PayLX = ?, GHLX = ? WHERE ID = ?"))
+        db()
+            .prepare(QStringLiteral(
+                "UPDATE TDKYDDetail SET PayBJ = ?, GHBJ = ?, PayLX = ?, GHLX = ? WHERE ID = ?"))
             .bind(1, principalDue)
             .bind(2, principalRepaid)
             .bind(3, interestDue)
@@ -89,8 +91,9 @@ public:
 
     qint64 addFinancingLine(qint64 recordId, const QString &billId, int state)
     {
-        db().prepare(QStringLiteral(
-                         "INSERT INTO TRZDetail (MainID, BillID, YDDate, GHStu) VALUES (?, ?, ?, ?)"))
+        db()
+            .prepare(QStringLiteral(
+                "INSERT INTO TRZDetail (MainID, BillID, YDDate, GHStu) VALUES (?, ?, ?, ?)"))
             .bind(1, recordId)
             .bind(2, billId)
             .bind(3, QStringLiteral("2024-05-01"))

@@ -12,8 +12,9 @@ inline QString lineText(const AgreementLine &line)
 {
     return QStringLiteral("%1 %2 %3 %4 %5 %6")
         .arg(line.instalment)
-        .arg(line.dueDate.date().toIso(), formatAmount(line.principalBefore), formatAmount(line.principalDue),
-             formatAmount(line.interestDue), formatAmount(line.amountDue));
+        .arg(line.dueDate.date().toIso(), formatAmount(line.principalBefore),
+             formatAmount(line.principalDue), formatAmount(line.interestDue),
+             formatAmount(line.amountDue));
 }
 
 inline QStringList scheduleText(const Schedule &schedule)
@@ -24,8 +25,8 @@ inline QStringList scheduleText(const Schedule &schedule)
     return text;
 }
 
-inline AgreementLine storedLine(qint64 id, int instalment, Date date, double principalBefore, double principalDue,
-                                double interestDue, RepaymentState state)
+inline AgreementLine storedLine(qint64 id, int instalment, Date date, double principalBefore,
+                                double principalDue, double interestDue, RepaymentState state)
 {
     AgreementLine line;
     line.id = id;

@@ -22,8 +22,8 @@ inline QString runSqlcipher3Shell(const QString &file, const QString &key, const
                       .toUtf8());
     process.closeWriteChannel();
     process.waitForFinished(30000);
-    QString output = QString::fromUtf8(process.readAllStandardOutput() +
-                                       process.readAllStandardError());
+    QString output =
+        QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         output += QStringLiteral("<exit %1>").arg(process.exitCode());
     return output;

@@ -72,8 +72,8 @@ qint64 TestBook::add(const Loan &l)
         "JDStyle, SalerID, YWJB, YingHTotal, YiHTotal, FinStu, ML, MLFin, FDJX, SZStu, UseFor, "
         "desp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, -1, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)",
         {l.billId, l.client, dateValue(l.enteredAt), dateValue(l.startDate), dateValue(l.endDate),
-         l.total, l.rateType, l.rate, l.clerk, l.totalDue, l.totalRepaid, l.finishState, l.estimatedProfit, l.actualProfit,
-         optionalValue(l.givenUp), l.purpose, l.remark});
+         l.total, l.rateType, l.rate, l.clerk, l.totalDue, l.totalRepaid, l.finishState,
+         l.estimatedProfit, l.actualProfit, optionalValue(l.givenUp), l.purpose, l.remark});
     m_loanBills.insert(id, l.billId);
     return id;
 }
@@ -85,9 +85,10 @@ qint64 TestBook::add(const LoanLine &l)
                   "PayTotal, GHStu, GHTotal, GHBJ, GHLX, NeedGH, YCGHLX, YCGHLXGHStu, "
                   "RecentTZDate, RecentTZDesp) "
                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)",
-                  {l.loan, m_loanBills.value(l.loan), l.instalment, dateValue(l.dueDate), l.principalBefore,
-                   l.principalDue, l.interestDue, l.principalDue + l.interestDue, l.state, optionalValue(l.amountRepaid),
-                   optionalValue(l.principalRepaid), optionalValue(l.interestRepaid), l.lateInterest, l.lateInterestRepaid,
+                  {l.loan, m_loanBills.value(l.loan), l.instalment, dateValue(l.dueDate),
+                   l.principalBefore, l.principalDue, l.interestDue, l.principalDue + l.interestDue,
+                   l.state, optionalValue(l.amountRepaid), optionalValue(l.principalRepaid),
+                   optionalValue(l.interestRepaid), l.lateInterest, l.lateInterestRepaid,
                    dateValue(l.lastNoticeDate), l.lastNoticeText});
 }
 
@@ -109,8 +110,9 @@ qint64 TestBook::add(const FinancingLine &l)
     return insert(db(),
                   "INSERT INTO TRZDetail (MainID, BillID, SortIdx, YDDate, BJLift, PayBJ, PayLX, "
                   "PayTotal, GHStu, GHTotal, NeedGH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
-                  {l.financing, m_financingBills.value(l.financing), l.instalment, dateValue(l.dueDate),
-                   l.principalBefore, l.principalDue, l.interestDue, l.principalDue + l.interestDue, l.state, l.amountRepaid});
+                  {l.financing, m_financingBills.value(l.financing), l.instalment,
+                   dateValue(l.dueDate), l.principalBefore, l.principalDue, l.interestDue,
+                   l.principalDue + l.interestDue, l.state, l.amountRepaid});
 }
 
 } // namespace lend::test

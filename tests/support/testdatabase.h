@@ -21,7 +21,8 @@ public:
 
     qint64 addCustomer(const QString &name, const QString &mobile = {})
     {
-        Statement st = m_db.prepare(QStringLiteral("INSERT INTO TBuy (Name, Mobile, Tel, Address, SFCode) VALUES (?, ?, '0571-1', 'Hangzhou', '3301')"));
+        Statement st = m_db.prepare(QStringLiteral(
+            "INSERT INTO TBuy (Name, Mobile, Tel, Address, SFCode) VALUES (?, ?, '0571-1', 'Hangzhou', '3301')"));
         st.bind(1, name).bind(2, mobile);
         st.exec();
         return m_db.lastInsertId();
@@ -29,7 +30,8 @@ public:
 
     qint64 addProvider(const QString &name)
     {
-        Statement st = m_db.prepare(QStringLiteral("INSERT INTO TProvider (ClientName, BankNo, Tele) VALUES (?, '6222', '0571-2')"));
+        Statement st = m_db.prepare(QStringLiteral(
+            "INSERT INTO TProvider (ClientName, BankNo, Tele) VALUES (?, '6222', '0571-2')"));
         st.bind(1, name);
         st.exec();
         return m_db.lastInsertId();

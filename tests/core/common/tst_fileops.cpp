@@ -89,15 +89,24 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("no dot") << "README" << "README";
-        QTest::newRow("one dot") << "合同.pdf" << "pdf";
-        QTest::newRow("two dots") << "scan.2024.jpg" << "jpg";
-        QTest::newRow("three dots") << "a.b.c.doc" << "doc";
-        QTest::newRow("four dots keep two parts") << "a.b.c.tar.gz" << "tar.gz";
-        QTest::newRow("folders ignored") << "/home/u/my.docs/借据" << "借据";
-        QTest::newRow("folder and dots") << "/home/u/my.docs/借据.jpg" << "jpg";
-        QTest::newRow("native separators") << "C:\\my.docs\\借据.jpg" << "jpg";
-        QTest::newRow("trailing dot") << "name." << "";
+        QTest::newRow("no dot") << "README"
+                                << "README";
+        QTest::newRow("one dot") << "合同.pdf"
+                                 << "pdf";
+        QTest::newRow("two dots") << "scan.2024.jpg"
+                                  << "jpg";
+        QTest::newRow("three dots") << "a.b.c.doc"
+                                    << "doc";
+        QTest::newRow("four dots keep two parts") << "a.b.c.tar.gz"
+                                                  << "tar.gz";
+        QTest::newRow("folders ignored") << "/home/u/my.docs/借据"
+                                         << "借据";
+        QTest::newRow("folder and dots") << "/home/u/my.docs/借据.jpg"
+                                         << "jpg";
+        QTest::newRow("native separators") << "C:\\my.docs\\借据.jpg"
+                                           << "jpg";
+        QTest::newRow("trailing dot") << "name."
+                                      << "";
     }
     void extensionAfterDots()
     {

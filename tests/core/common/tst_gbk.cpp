@@ -49,9 +49,8 @@ private slots:
         writeGbkLines(path, {"BillID\t80", "", "客户名称\t120"});
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(),
-                 QByteArray("BillID\t80\r\n\r\n") + QByteArray::fromHex("BFCDBBA7C3FBB3C6")
-                     + "\t120\r\n");
+        QCOMPARE(file.readAll(), QByteArray("BillID\t80\r\n\r\n") +
+                                     QByteArray::fromHex("BFCDBBA7C3FBB3C6") + "\t120\r\n");
         QCOMPARE(readGbkLines(path), QStringList({"BillID\t80", "", "客户名称\t120"}));
     }
 
@@ -73,8 +72,8 @@ private slots:
         QTest::newRow("LF") << QByteArray("a\nb\n") << QStringList({"a", "b"});
         QTest::newRow("mixed") << QByteArray("a\nb\r\nc") << QStringList({"a", "b", "c"});
         QTest::newRow("no end after last line") << QByteArray("a\r\nb") << QStringList({"a", "b"});
-        QTest::newRow("empty lines kept") << QByteArray("\r\n\r\na\r\n")
-                                          << QStringList({"", "", "a"});
+        QTest::newRow("empty lines kept")
+            << QByteArray("\r\n\r\na\r\n") << QStringList({"", "", "a"});
         QTest::newRow("empty file") << QByteArray() << QStringList();
         QTest::newRow("Chinese") << QByteArray::fromHex("D5C5C8FD0D0A") << QStringList({"张三"});
     }

@@ -12,16 +12,26 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("normalized");
-        QTest::newRow("empty rate box") << "   .    " << "0.0";
-        QTest::newRow("point zero") << " .0 " << "0.0";
-        QTest::newRow("whole number before blanks") << "12.  " << "12";
-        QTest::newRow("hundred and point") << "100." << "100";
-        QTest::newRow("leading point kept") << ".5" << ".5";
-        QTest::newRow("empty") << "" << "0";
-        QTest::newRow("only blanks") << "    " << "0";
-        QTest::newRow("blanks between digits") << "1 2" << "12";
-        QTest::newRow("sign left for the caller") << " -3.5 " << "-3.5";
-        QTest::newRow("letters left for the caller") << "1a." << "1a";
+        QTest::newRow("empty rate box") << "   .    "
+                                        << "0.0";
+        QTest::newRow("point zero") << " .0 "
+                                    << "0.0";
+        QTest::newRow("whole number before blanks") << "12.  "
+                                                    << "12";
+        QTest::newRow("hundred and point") << "100."
+                                           << "100";
+        QTest::newRow("leading point kept") << ".5"
+                                            << ".5";
+        QTest::newRow("empty") << ""
+                               << "0";
+        QTest::newRow("only blanks") << "    "
+                                     << "0";
+        QTest::newRow("blanks between digits") << "1 2"
+                                               << "12";
+        QTest::newRow("sign left for the caller") << " -3.5 "
+                                                  << "-3.5";
+        QTest::newRow("letters left for the caller") << "1a."
+                                                     << "1a";
     }
     void normalizeNumberText()
     {

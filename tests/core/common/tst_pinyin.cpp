@@ -67,17 +67,28 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("initials");
-        QTest::newRow("name") << "张三" << "ZS";
-        QTest::newRow("lower case stays") << "李小龙abc" << "LXLabc";
-        QTest::newRow("second-level surname qi") << "亓官" << "QG";
-        QTest::newRow("second-level surname she") << "佘太君" << "STJ";
-        QTest::newRow("can/shen") << "参" << "S";
-        QTest::newRow("ends in one ASCII character") << "王5" << "W5";
-        QTest::newRow("ASCII first") << "A张" << "AZ";
-        QTest::newRow("double-byte punctuation dropped") << "张，三。" << "ZS";
-        QTest::newRow("full-width letter dropped") << "Ａ王" << "W";
-        QTest::newRow("single ASCII") << "x" << "x";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("name") << "张三"
+                              << "ZS";
+        QTest::newRow("lower case stays") << "李小龙abc"
+                                          << "LXLabc";
+        QTest::newRow("second-level surname qi") << "亓官"
+                                                 << "QG";
+        QTest::newRow("second-level surname she") << "佘太君"
+                                                  << "STJ";
+        QTest::newRow("can/shen") << "参"
+                                  << "S";
+        QTest::newRow("ends in one ASCII character") << "王5"
+                                                     << "W5";
+        QTest::newRow("ASCII first") << "A张"
+                                     << "AZ";
+        QTest::newRow("double-byte punctuation dropped") << "张，三。"
+                                                         << "ZS";
+        QTest::newRow("full-width letter dropped") << "Ａ王"
+                                                   << "W";
+        QTest::newRow("single ASCII") << "x"
+                                      << "x";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void pinyinInitials()
     {
@@ -93,10 +104,10 @@ private slots:
         QTest::newRow("cut lead byte kept") << QByteArray::fromHex("D5C5D5") << QByteArray("Z\xD5");
         QTest::newRow("lone lead byte") << QByteArray("\xD5") << QByteArray("\xD5");
         QTest::newRow("ASCII then cut byte") << QByteArray("ab\xC8") << QByteArray("ab\xC8");
-        QTest::newRow("GBK extension with low lead copied") << QByteArray::fromHex("8140")
-                                                            << QByteArray::fromHex("8140");
-        QTest::newRow("extension trail under a B lead") << QByteArray::fromHex("B14061")
-                                                        << QByteArray("Ba");
+        QTest::newRow("GBK extension with low lead copied")
+            << QByteArray::fromHex("8140") << QByteArray::fromHex("8140");
+        QTest::newRow("extension trail under a B lead")
+            << QByteArray::fromHex("B14061") << QByteArray("Ba");
     }
     void pinyinInitialsGbk()
     {

@@ -37,10 +37,10 @@ private slots:
         QTest::newRow("odd last ignored") << "414" << QByteArray("A");
         QTest::newRow("lower case") << "abff" << QByteArray::fromHex("ABFF");
         QTest::newRow("X counts 16") << "0X" << QByteArray("\x10");
-        QTest::newRow("X first wraps") << "X1" << QByteArray("\x01"); // 257 mod 256
-        QTest::newRow("XX") << "XX" << QByteArray("\x10"); // 272 mod 256
+        QTest::newRow("X first wraps") << "X1" << QByteArray("\x01");   // 257 mod 256
+        QTest::newRow("XX") << "XX" << QByteArray("\x10");              // 272 mod 256
         QTest::newRow("other counts 17") << "G0" << QByteArray("\x10"); // 272 mod 256
-        QTest::newRow("two others") << "z?" << QByteArray("!"); // 289 mod 256 = 33
+        QTest::newRow("two others") << "z?" << QByteArray("!");         // 289 mod 256 = 33
         QTest::newRow("Chinese counts 17") << "1张" << QByteArray("!"); // 16 + 17
     }
     void hexToBytes()
@@ -54,11 +54,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("scrambled");
-        QTest::newRow("hex of AB") << "4142" << "P535";
-        QTest::newRow("odd last stays in place") << "41423" << "P535N";
-        QTest::newRow("letters") << "AZ" << "HG";
-        QTest::newRow("characters outside the table") << "ab张" << "ba张";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("hex of AB") << "4142"
+                                   << "P535";
+        QTest::newRow("odd last stays in place") << "41423"
+                                                 << "P535N";
+        QTest::newRow("letters") << "AZ"
+                                 << "HG";
+        QTest::newRow("characters outside the table") << "ab张"
+                                                      << "ba张";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void scrambleText()
     {

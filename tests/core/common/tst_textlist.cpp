@@ -32,21 +32,23 @@ private slots:
         QCOMPARE(lend::indexOfText(list, text, prefix), index);
     }
 
-    void indexOfTextInEmptyList()
-    {
-        QCOMPARE(lend::indexOfText({}, QString(), true), -1);
-    }
+    void indexOfTextInEmptyList() { QCOMPARE(lend::indexOfText({}, QString(), true), -1); }
 
     void countOccurrences_data()
     {
         QTest::addColumn<QString>("part");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("count");
-        QTest::newRow("several") << "[页]" << "[页]a[页]b[页]" << 3;
-        QTest::newRow("non-overlapping") << "aa" << "aaaaa" << 2;
-        QTest::newRow("none") << "x" << "abc" << 0;
-        QTest::newRow("empty part") << "" << "abc" << 0;
-        QTest::newRow("empty text") << "a" << "" << 0;
+        QTest::newRow("several") << "[页]"
+                                 << "[页]a[页]b[页]" << 3;
+        QTest::newRow("non-overlapping") << "aa"
+                                         << "aaaaa" << 2;
+        QTest::newRow("none") << "x"
+                              << "abc" << 0;
+        QTest::newRow("empty part") << ""
+                                    << "abc" << 0;
+        QTest::newRow("empty text") << "a"
+                                    << "" << 0;
     }
     void countOccurrences()
     {
@@ -62,12 +64,25 @@ private slots:
         QTest::addColumn<QString>("oldPart");
         QTest::addColumn<QString>("newPart");
         QTest::addColumn<QString>("result");
-        QTest::newRow("first only") << "尊敬的[姓名]，[姓名]" << "[姓名]" << "张三"
+        QTest::newRow("first only") << "尊敬的[姓名]，[姓名]"
+                                    << "[姓名]"
+                                    << "张三"
                                     << "尊敬的张三，[姓名]";
-        QTest::newRow("at the end") << "金额：[金额]" << "[金额]" << "100.00" << "金额：100.00";
-        QTest::newRow("longer replacement") << "ab" << "a" << "xyz" << "xyzb";
-        QTest::newRow("removal") << "abc" << "b" << "" << "ac";
-        QTest::newRow("missing placeholder prepends") << "您好" << "[姓名]" << "张三"
+        QTest::newRow("at the end") << "金额：[金额]"
+                                    << "[金额]"
+                                    << "100.00"
+                                    << "金额：100.00";
+        QTest::newRow("longer replacement") << "ab"
+                                            << "a"
+                                            << "xyz"
+                                            << "xyzb";
+        QTest::newRow("removal") << "abc"
+                                 << "b"
+                                 << ""
+                                 << "ac";
+        QTest::newRow("missing placeholder prepends") << "您好"
+                                                      << "[姓名]"
+                                                      << "张三"
                                                       << "张三您好";
     }
     void replaceFirst()

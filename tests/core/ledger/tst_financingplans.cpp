@@ -49,7 +49,8 @@ private slots:
         QFETCH(int, plan);
         QFETCH(QStringList, lines);
         Schedule schedule;
-        applyFinancingPlan(FinancingPlan(plan), borrowed(), schedule, chosen(1, 3, d("2013-01-10")));
+        applyFinancingPlan(FinancingPlan(plan), borrowed(), schedule,
+                           chosen(1, 3, d("2013-01-10")));
         QCOMPARE(scheduleText(schedule), lines);
     }
 
@@ -72,7 +73,8 @@ private slots:
         QCOMPARE(after.at(1).dueDate.date(), d("2013-04-02"));
         QCOMPARE(after.at(2).dueDate.date(), d("2013-05-02"));
         Schedule advance;
-        applyFinancingPlan(FinancingPlan::PeriodicInterestAdvance, borrowed(d("2013-01-31")), advance);
+        applyFinancingPlan(FinancingPlan::PeriodicInterestAdvance, borrowed(d("2013-01-31")),
+                           advance);
         QCOMPARE(advance.at(1).dueDate.date(), d("2013-02-28"));
         QCOMPARE(advance.at(2).dueDate.date(), d("2013-03-28"));
         QCOMPARE(advance.count(), 13);
@@ -80,12 +82,15 @@ private slots:
 
     void countZero()
     {
-        Schedule after({storedLine(5, 1, d("2013-02-09"), 100000, 100000, 1000, RepaymentState::NotRepaid)});
-        applyFinancingPlan(FinancingPlan::PeriodicInterest, borrowed(), after, chosen(1, 0, d("2013-01-10")));
+        Schedule after(
+            {storedLine(5, 1, d("2013-02-09"), 100000, 100000, 1000, RepaymentState::NotRepaid)});
+        applyFinancingPlan(FinancingPlan::PeriodicInterest, borrowed(), after,
+                           chosen(1, 0, d("2013-01-10")));
         QVERIFY(after.isEmpty());
         QCOMPARE(after.removedIds(), std::vector<qint64>{5});
         Schedule advance;
-        applyFinancingPlan(FinancingPlan::PeriodicInterestAdvance, borrowed(), advance, chosen(1, 0, d("2013-01-10")));
+        applyFinancingPlan(FinancingPlan::PeriodicInterestAdvance, borrowed(), advance,
+                           chosen(1, 0, d("2013-01-10")));
         QCOMPARE(advance.count(), 1);
     }
 
@@ -124,9 +129,11 @@ private slots:
 
     void confirmedLinesKeepPrincipalAndRestartNumbering()
     {
-        Schedule schedule({storedLine(1, 1, d("2013-02-09"), 100000, 40000, 1000, RepaymentState::Repaid),
-                           storedLine(2, 2, d("2013-03-09"), 60000, 0, 600, RepaymentState::NotRepaid)});
-        applyFinancingPlan(FinancingPlan::PeriodicInterest, borrowed(), schedule, chosen(1, 2, d("2013-01-10")));
+        Schedule schedule(
+            {storedLine(1, 1, d("2013-02-09"), 100000, 40000, 1000, RepaymentState::Repaid),
+             storedLine(2, 2, d("2013-03-09"), 60000, 0, 600, RepaymentState::NotRepaid)});
+        applyFinancingPlan(FinancingPlan::PeriodicInterest, borrowed(), schedule,
+                           chosen(1, 2, d("2013-01-10")));
         QCOMPARE(scheduleText(schedule).mid(1),
                  (QStringList{"1 2013-02-09 60000.00 0.00 600.00 600.00",
                               "2 2013-03-09 60000.00 60000.00 600.00 60600.00"}));
@@ -136,16 +143,16 @@ private slots:
     {
         // 0.6 per ten days is 1.8 a month and 5.4 a quarter
         Schedule schedule;
-        applyFinancingPlan(FinancingPlan::PeriodicInterest, borrowed(d("2013-01-10"), 4, 0.6), schedule,
-                           chosen(2, 1, d("2013-01-10")));
+        applyFinancingPlan(FinancingPlan::PeriodicInterest, borrowed(d("2013-01-10"), 4, 0.6),
+                           schedule, chosen(2, 1, d("2013-01-10")));
         QCOMPARE(schedule.at(0).interestDue, 5400.0);
     }
 
     void endDateExtends()
     {
         Schedule schedule;
-        const Date end = applyFinancingPlan(FinancingPlan::PeriodicInterestAdvance, borrowed(), schedule,
-                                            chosen(1, 13, d("2013-01-10")));
+        const Date end = applyFinancingPlan(FinancingPlan::PeriodicInterestAdvance, borrowed(),
+                                            schedule, chosen(1, 13, d("2013-01-10")));
         QCOMPARE(end, d("2014-02-10"));
     }
 };

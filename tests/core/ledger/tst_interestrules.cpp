@@ -48,8 +48,11 @@ private slots:
         QFETCH(double, rate);
         QFETCH(double, interest);
         const Date from = d("2011-01-01");
-        QCOMPARE(loanInterest(rateTypeFromCode(rateType), 10000, from, from.addDays(days), rate), interest);
-        QCOMPARE(financingInterest(rateTypeFromCode(rateType), 10000, from, from.addDays(days), rate), interest);
+        QCOMPARE(loanInterest(rateTypeFromCode(rateType), 10000, from, from.addDays(days), rate),
+                 interest);
+        QCOMPARE(
+            financingInterest(rateTypeFromCode(rateType), 10000, from, from.addDays(days), rate),
+            interest);
     }
 
     void tierBands_data()
@@ -83,7 +86,8 @@ private slots:
         QTest::newRow("on a boundary stays") << 200000.0 << 150000.0 << 200000.0;
         QTest::newRow("boundary keeps its fraction") << 200000.40 << 150000.0 << 200000.40;
         QTest::newRow("half to even lands on boundary") << 199999.50 << 150000.0 << 199999.50;
-        QTest::newRow("half to even onto boundary from above") << 200000.50 << 150000.0 << 200000.50;
+        QTest::newRow("half to even onto boundary from above")
+            << 200000.50 << 150000.0 << 200000.50;
         QTest::newRow("half to even off the boundary") << 200001.50 << 150000.0 << 300000.0;
         QTest::newRow("small loan, small principal") << 3000.0 << 45000.0 << 10000.0;
     }
@@ -98,8 +102,10 @@ private slots:
     void tieredGetLXUsesBandPrincipal()
     {
         const TierSetting tiers{true, 150000};
-        QCOMPARE(loanInterest(RateType::Month, 80000, d("2011-01-01"), d("2011-02-01"), 1, tiers), 1000.0);
-        QCOMPARE(loanInterest(RateType::Month, 80000, d("2011-01-01"), d("2011-02-01"), 1, {}), 800.0);
+        QCOMPARE(loanInterest(RateType::Month, 80000, d("2011-01-01"), d("2011-02-01"), 1, tiers),
+                 1000.0);
+        QCOMPARE(loanInterest(RateType::Month, 80000, d("2011-01-01"), d("2011-02-01"), 1, {}),
+                 800.0);
     }
 
     void lineDialogCountsFullDateTimes()
@@ -110,8 +116,9 @@ private slots:
         QCOMPARE(lineInterest(RateType::Month, 10000, from, to, 2, {}).interest, 200.0);
         // 27 days less a second is 26 whole days: by the day.
         const DateTime late(d("2011-01-01"), 1);
-        QCOMPARE(lineInterest(RateType::Month, 10000, late, DateTime(d("2011-01-28")), 2, {}).interest,
-                 2.0 / 30 * 26 / 100 * 10000);
+        QCOMPARE(
+            lineInterest(RateType::Month, 10000, late, DateTime(d("2011-01-28")), 2, {}).interest,
+            2.0 / 30 * 26 / 100 * 10000);
         QVERIFY(lineInterest(RateType::Month, 10000, from, to, 2, {}).hint.isEmpty());
     }
 
@@ -143,7 +150,8 @@ private slots:
         QFETCH(double, rate);
         QFETCH(int, period);
         QFETCH(double, perPeriod);
-        QCOMPARE(ratePerPeriod(rateTypeFromCode(rateType), rate, rateTypeFromCode(period)), perPeriod);
+        QCOMPARE(ratePerPeriod(rateTypeFromCode(rateType), rate, rateTypeFromCode(period)),
+                 perPeriod);
     }
 
     void periodTablesDifferForQuarterAndYear()
@@ -154,7 +162,8 @@ private slots:
             QCOMPARE(interestDivisor(rateTypeFromCode(code)), divisors[code]);
             QCOMPARE(periodDays(rateTypeFromCode(code)), proposals[code]);
         }
-        QCOMPARE(rateTypeCaptions().join(QLatin1Char(',')), QStringLiteral("日,月,季,年,10日,15日"));
+        QCOMPARE(rateTypeCaptions().join(QLatin1Char(',')),
+                 QStringLiteral("日,月,季,年,10日,15日"));
     }
 };
 

@@ -34,7 +34,8 @@ private slots:
         QCOMPARE(empty.input.previousDate.date(), d("2011-01-15"));
         QCOMPARE(empty.input.proposedDate.date(), d("2011-04-16")); // quarter: 91 days
 
-        const LineProposal after = proposeAddLine(LedgerKind::Loan, loanTerms(), twoLines(RepaymentState::NotRepaid));
+        const LineProposal after =
+            proposeAddLine(LedgerKind::Loan, loanTerms(), twoLines(RepaymentState::NotRepaid));
         QCOMPARE(after.input.principal, 4000.0);
         QCOMPARE(after.input.previousDate.date(), d("2011-03-14"));
         QCOMPARE(after.input.proposedDate.date(), d("2011-04-13"));
@@ -60,15 +61,19 @@ private slots:
         QTest::newRow("loan, last repaid") << int(LedgerKind::Loan) << int(RepaymentState::Repaid)
                                            << "没有可修改的还贷记录！已经归还的记录不能删除！"
                                            << "没有可删除的还贷记录！已经归还的记录不能删除！";
-        QTest::newRow("loan, last partly repaid") << int(LedgerKind::Loan) << int(RepaymentState::PartlyRepaid)
-                                                  << "没有可修改的还贷记录！已经归还的记录不能删除！"
-                                                  << "没有可删除的还贷记录！已经归还的记录不能删除！";
-        QTest::newRow("loan, last open") << int(LedgerKind::Loan) << int(RepaymentState::NotRepaid) << QString() << QString();
-        QTest::newRow("financing, no lines") << int(LedgerKind::Financing) << none << "没有可修改的融资记录！"
-                                             << "没有可删除的融资记录！";
-        QTest::newRow("financing, last confirmed") << int(LedgerKind::Financing) << int(RepaymentState::Repaid)
-                                                   << "没有可修改的融资记录！已经归还的记录不能修改删除！"
-                                                   << "没有可删除的融资记录！已经归还的记录不能删除！";
+        QTest::newRow("loan, last partly repaid")
+            << int(LedgerKind::Loan) << int(RepaymentState::PartlyRepaid)
+            << "没有可修改的还贷记录！已经归还的记录不能删除！"
+            << "没有可删除的还贷记录！已经归还的记录不能删除！";
+        QTest::newRow("loan, last open")
+            << int(LedgerKind::Loan) << int(RepaymentState::NotRepaid) << QString() << QString();
+        QTest::newRow("financing, no lines")
+            << int(LedgerKind::Financing) << none << "没有可修改的融资记录！"
+            << "没有可删除的融资记录！";
+        QTest::newRow("financing, last confirmed")
+            << int(LedgerKind::Financing) << int(RepaymentState::Repaid)
+            << "没有可修改的融资记录！已经归还的记录不能修改删除！"
+            << "没有可删除的融资记录！已经归还的记录不能删除！";
     }
     void lastLineRefusals()
     {
@@ -76,9 +81,13 @@ private slots:
         QFETCH(int, lines);
         QFETCH(QString, editRefusal);
         QFETCH(QString, deleteRefusal);
-        const Schedule schedule = lines < 0 ? Schedule() : twoLines(static_cast<RepaymentState>(lines));
-        QCOMPARE(proposeEditLastLine(LedgerKind(kind), loanTerms(), schedule).refusal.value_or(QString()), editRefusal);
-        QCOMPARE(deleteLastLineRefusal(LedgerKind(kind), schedule).value_or(QString()), deleteRefusal);
+        const Schedule schedule =
+            lines < 0 ? Schedule() : twoLines(static_cast<RepaymentState>(lines));
+        QCOMPARE(proposeEditLastLine(LedgerKind(kind), loanTerms(), schedule)
+                     .refusal.value_or(QString()),
+                 editRefusal);
+        QCOMPARE(deleteLastLineRefusal(LedgerKind(kind), schedule).value_or(QString()),
+                 deleteRefusal);
     }
 
     void editRewritesLastLineAndClearsLateInterest()
@@ -90,15 +99,19 @@ private slots:
         QCOMPARE(proposal.input.principal, 8000.0);
         QCOMPARE(proposal.input.previousDate.date(), d("2011-02-14")); // the line before it
         QCOMPARE(proposal.input.proposedDate.date(), d("2011-03-14"));
-        const Date end = editLastLine(schedule, proposal.input, {DateTime(d("2011-05-20")), 90, 8090}, d("2011-04-15"));
-        QCOMPARE(lineText(schedule.last()), QStringLiteral("2 2011-05-20 8000.00 8000.00 90.00 8090.00"));
+        const Date end = editLastLine(schedule, proposal.input,
+                                      {DateTime(d("2011-05-20")), 90, 8090}, d("2011-04-15"));
+        QCOMPARE(lineText(schedule.last()),
+                 QStringLiteral("2 2011-05-20 8000.00 8000.00 90.00 8090.00"));
         QCOMPARE(schedule.last().lateInterest, 0.0);
         QCOMPARE(schedule.last().lateInterestRepaid, 0);
         QCOMPARE(schedule.last().id, std::optional<qint64>(2)); // still the saved line
         QCOMPARE(end, d("2011-05-20"));
         // a single line is proposed from the start
-        Schedule single({storedLine(1, 1, d("2011-02-14"), 12000, 12000, 120, RepaymentState::NotRepaid)});
-        QCOMPARE(proposeEditLastLine(LedgerKind::Financing, loanTerms(), single).input.previousDate.date(),
+        Schedule single(
+            {storedLine(1, 1, d("2011-02-14"), 12000, 12000, 120, RepaymentState::NotRepaid)});
+        QCOMPARE(proposeEditLastLine(LedgerKind::Financing, loanTerms(), single)
+                     .input.previousDate.date(),
                  d("2011-01-15"));
     }
 
@@ -106,8 +119,10 @@ private slots:
     {
         Schedule schedule = twoLines(RepaymentState::NotRepaid);
         const LineProposal proposal = proposeAddLine(LedgerKind::Loan, loanTerms(), schedule);
-        const Date end = addLine(schedule, proposal.input, {DateTime(d("2011-04-13")), 40, 1040}, d("2011-04-15"));
-        QCOMPARE(lineText(schedule.last()), QStringLiteral("3 2011-04-13 4000.00 1000.00 40.00 1040.00"));
+        const Date end = addLine(schedule, proposal.input, {DateTime(d("2011-04-13")), 40, 1040},
+                                 d("2011-04-15"));
+        QCOMPARE(lineText(schedule.last()),
+                 QStringLiteral("3 2011-04-13 4000.00 1000.00 40.00 1040.00"));
         QCOMPARE(end, d("2011-04-15")); // never moved earlier
         deleteLastLine(schedule);
         deleteLastLine(schedule);
@@ -126,7 +141,8 @@ private slots:
         input.loanAmount = 150000;
         const LineInterest interest = lineDialogInterest(input, DateTime(d("2011-02-01")));
         QCOMPARE(interest.interest, 1000.0);
-        QCOMPARE(interest.hint, QStringLiteral("分段计息，依据原始本金：150000 本分段本金：100000"));
+        QCOMPARE(interest.hint,
+                 QStringLiteral("分段计息，依据原始本金：150000 本分段本金：100000"));
         QCOMPARE(onlyInterestAmount(33.335), 33.34);
         QCOMPARE(repayAllAmount(1000, 33.333), 1033.33);
     }

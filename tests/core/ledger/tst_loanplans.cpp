@@ -53,8 +53,8 @@ private slots:
                            "2 2011-02-15 12000.00 4000.00 120.00 4120.00",
                            "3 2011-03-15 8000.00 4000.00 80.00 4080.00",
                            "4 2011-04-15 4000.00 4000.00 0.00 4000.00"};
-        QTest::newRow("lump sum")
-            << int(LoanPlan::LumpSum) << QStringList{"1 2011-04-15 12000.00 12000.00 360.00 12360.00"};
+        QTest::newRow("lump sum") << int(LoanPlan::LumpSum)
+                                  << QStringList{"1 2011-04-15 12000.00 12000.00 360.00 12360.00"};
         QTest::newRow("interest first")
             << int(LoanPlan::InterestFirst)
             << QStringList{"1 2011-01-15 12000.00 0.00 360.00 360.00",
@@ -91,7 +91,8 @@ private slots:
         QCOMPARE(p->count, 3);
         QCOMPARE(p->firstDate(), d("2011-02-14"));
         QCOMPARE(p->style, int(StyleEqualPrincipal));
-        QCOMPARE(loanPlanParams(LoanPlan::PeriodicInterest, loan12000(), {})->style, int(StylePeriodicInterest));
+        QCOMPARE(loanPlanParams(LoanPlan::PeriodicInterest, loan12000(), {})->style,
+                 int(StylePeriodicInterest));
         QVERIFY(!loanPlanParams(LoanPlan::LumpSum, loan12000(), {}));
         const auto annuity = loanPlanParams(LoanPlan::Annuity, loan12000(4, 3), {});
         QCOMPARE(annuity->period, RateType::Month);
@@ -116,7 +117,12 @@ private slots:
         QFETCH(int, rateType);
         QFETCH(int, days);
         QFETCH(int, count);
-        const PlanTerms terms{d("2011-01-01"), d("2011-01-01").addDays(days), 1000, rateTypeFromCode(rateType), 1, false};
+        const PlanTerms terms{d("2011-01-01"),
+                              d("2011-01-01").addDays(days),
+                              1000,
+                              rateTypeFromCode(rateType),
+                              1,
+                              false};
         QCOMPARE(loanPlanParams(LoanPlan::EqualPrincipal, terms, {})->count, count);
     }
 
@@ -127,9 +133,12 @@ private slots:
         QCOMPARE(schedule.count(), 12);
         const double payment = 12000 * 0.01 * std::pow(1.01, 12) / (std::pow(1.01, 12) - 1);
         QCOMPARE(schedule.at(0).amountDue, payment);
-        QCOMPARE(lineText(schedule.at(0)), QStringLiteral("1 2011-03-16 12000.00 826.19 240.00 1066.19"));
-        QCOMPARE(lineText(schedule.at(1)), QStringLiteral("2 2011-04-16 11173.81 954.45 111.74 1066.19"));
-        QCOMPARE(lineText(schedule.at(11)), QStringLiteral("12 2012-02-16 1188.18 1188.18 11.88 1200.07"));
+        QCOMPARE(lineText(schedule.at(0)),
+                 QStringLiteral("1 2011-03-16 12000.00 826.19 240.00 1066.19"));
+        QCOMPARE(lineText(schedule.at(1)),
+                 QStringLiteral("2 2011-04-16 11173.81 954.45 111.74 1066.19"));
+        QCOMPARE(lineText(schedule.at(11)),
+                 QStringLiteral("12 2012-02-16 1188.18 1188.18 11.88 1200.07"));
         double principal = 0;
         for (const auto &line : schedule.lines())
             principal += line.principalDue;
@@ -148,24 +157,34 @@ private slots:
         const QString month = "借贷周期小于1月，请使用日利率！";
         const QString quarter = "借贷周期小于1季度，请使用日/月利率！";
         const QString year = "借贷周期小于1年，请使用日/月/季利率！";
-        QTest::newRow("year rate, 200 days") << int(LoanPlan::LumpSum) << 3 << 200 << false << false << year;
-        QTest::newRow("year rate, 60 days") << int(LoanPlan::LumpSum) << 3 << 60 << false << false << year;
-        QTest::newRow("year rate, 20 days") << int(LoanPlan::InterestFirst) << 3 << 20 << false << false << year;
-        QTest::newRow("quarter rate, 60 days") << int(LoanPlan::LumpSum) << 2 << 60 << false << false << quarter;
-        QTest::newRow("quarter rate, 20 days") << int(LoanPlan::LumpSum) << 2 << 20 << false << false << month;
-        QTest::newRow("month rate, 20 days") << int(LoanPlan::InterestFirst) << 1 << 20 << false << false << month;
-        QTest::newRow("month rate, 29 days") << int(LoanPlan::LumpSum) << 1 << 29 << false << false << QString();
-        QTest::newRow("ten days never") << int(LoanPlan::LumpSum) << 4 << 5 << false << false << QString();
-        QTest::newRow("fifteen days never") << int(LoanPlan::LumpSum) << 5 << 5 << false << false << QString();
-        QTest::newRow("annuity with tiers") << int(LoanPlan::Annuity) << 1 << 90 << true << false
-                                            << "等额本息不支持分档计息！";
-        QTest::newRow("advance after a repayment") << int(LoanPlan::EqualPrincipalAdvance) << 1 << 90 << false << true
-                                                   << "已经存在归还记录，不能自动生成先付息记录！";
+        QTest::newRow("year rate, 200 days")
+            << int(LoanPlan::LumpSum) << 3 << 200 << false << false << year;
+        QTest::newRow("year rate, 60 days")
+            << int(LoanPlan::LumpSum) << 3 << 60 << false << false << year;
+        QTest::newRow("year rate, 20 days")
+            << int(LoanPlan::InterestFirst) << 3 << 20 << false << false << year;
+        QTest::newRow("quarter rate, 60 days")
+            << int(LoanPlan::LumpSum) << 2 << 60 << false << false << quarter;
+        QTest::newRow("quarter rate, 20 days")
+            << int(LoanPlan::LumpSum) << 2 << 20 << false << false << month;
+        QTest::newRow("month rate, 20 days")
+            << int(LoanPlan::InterestFirst) << 1 << 20 << false << false << month;
+        QTest::newRow("month rate, 29 days")
+            << int(LoanPlan::LumpSum) << 1 << 29 << false << false << QString();
+        QTest::newRow("ten days never")
+            << int(LoanPlan::LumpSum) << 4 << 5 << false << false << QString();
+        QTest::newRow("fifteen days never")
+            << int(LoanPlan::LumpSum) << 5 << 5 << false << false << QString();
+        QTest::newRow("annuity with tiers")
+            << int(LoanPlan::Annuity) << 1 << 90 << true << false << "等额本息不支持分档计息！";
+        QTest::newRow("advance after a repayment")
+            << int(LoanPlan::EqualPrincipalAdvance) << 1 << 90 << false << true
+            << "已经存在归还记录，不能自动生成先付息记录！";
         QTest::newRow("interest in advance after a repayment")
             << int(LoanPlan::PeriodicInterestAdvance) << 1 << 90 << false << true
             << "已经存在归还记录，不能自动生成先付息记录！\r可按后付息方式生成约定后，修改最后1条约定的利息金额！";
-        QTest::newRow("equal principal after a repayment") << int(LoanPlan::EqualPrincipal) << 1 << 90 << false << true
-                                                           << QString();
+        QTest::newRow("equal principal after a repayment")
+            << int(LoanPlan::EqualPrincipal) << 1 << 90 << false << true << QString();
     }
     void refusals()
     {
@@ -175,7 +194,9 @@ private slots:
         QFETCH(bool, tiered);
         QFETCH(bool, repaidLine);
         QFETCH(QString, message);
-        const PlanTerms terms{d("2011-01-15"), d("2011-01-15").addDays(days), 12000, rateTypeFromCode(rateType), 1, tiered};
+        const PlanTerms terms{
+            d("2011-01-15"), d("2011-01-15").addDays(days), 12000, rateTypeFromCode(rateType), 1,
+            tiered};
         const Schedule schedule = repaidLine ? repaidTwoOfThree() : Schedule();
         QCOMPARE(loanPlanRefusal(LoanPlan(plan), terms, schedule).value_or(QString()), message);
     }
@@ -215,7 +236,8 @@ private slots:
         Schedule schedule = repaidTwoOfThree();
         applyLoanPlan(LoanPlan::LumpSum, loan12000(), schedule);
         QCOMPARE(schedule.count(), 3);
-        QCOMPARE(lineText(schedule.at(2)), QStringLiteral("1 2011-04-15 12000.00 12000.00 360.00 12360.00"));
+        QCOMPARE(lineText(schedule.at(2)),
+                 QStringLiteral("1 2011-04-15 12000.00 12000.00 360.00 12360.00"));
     }
 
     void endDateMovesLaterOnly()
@@ -225,7 +247,8 @@ private slots:
         const Date end = applyLoanPlan(LoanPlan::EqualPrincipal, loan12000(), schedule, chosen);
         QCOMPARE(end, d("2011-07-14"));
         Schedule shorter;
-        QCOMPARE(applyLoanPlan(LoanPlan::EqualPrincipal, loan12000(), shorter, params(1, 1, d("2011-01-15"))),
+        QCOMPARE(applyLoanPlan(LoanPlan::EqualPrincipal, loan12000(), shorter,
+                               params(1, 1, d("2011-01-15"))),
                  d("2011-04-15"));
     }
 
@@ -257,17 +280,21 @@ private slots:
         QTest::addColumn<bool>("fails");
         QTest::addColumn<int>("linesAdded");
         QTest::newRow("equal principal fails") << int(LoanPlan::EqualPrincipal) << true << 0;
-        QTest::newRow("equal principal in advance fails") << int(LoanPlan::EqualPrincipalAdvance) << true << 0;
+        QTest::newRow("equal principal in advance fails")
+            << int(LoanPlan::EqualPrincipalAdvance) << true << 0;
         QTest::newRow("annuity fails") << int(LoanPlan::Annuity) << true << 0;
-        QTest::newRow("periodic interest adds nothing") << int(LoanPlan::PeriodicInterest) << false << 0;
-        QTest::newRow("periodic interest in advance adds its interest line") << int(LoanPlan::PeriodicInterestAdvance) << false << 1;
+        QTest::newRow("periodic interest adds nothing")
+            << int(LoanPlan::PeriodicInterest) << false << 0;
+        QTest::newRow("periodic interest in advance adds its interest line")
+            << int(LoanPlan::PeriodicInterestAdvance) << false << 1;
     }
     void countZero()
     {
         QFETCH(int, plan);
         QFETCH(bool, fails);
         QFETCH(int, linesAdded);
-        Schedule schedule({storedLine(7, 1, d("2011-02-14"), 12000, 12000, 120, RepaymentState::NotRepaid)});
+        Schedule schedule(
+            {storedLine(7, 1, d("2011-02-14"), 12000, 12000, 120, RepaymentState::NotRepaid)});
         ScheduleParams chosen = params(1, 0, d("2011-01-15"));
         bool failed = false;
         try {
@@ -284,14 +311,16 @@ private slots:
     void annuityWithoutInterestFails()
     {
         Schedule schedule;
-        QVERIFY_THROWS_EXCEPTION(PlanError, applyLoanPlan(LoanPlan::Annuity, loan12000(1, 0), schedule));
+        QVERIFY_THROWS_EXCEPTION(PlanError,
+                                 applyLoanPlan(LoanPlan::Annuity, loan12000(1, 0), schedule));
         QVERIFY(schedule.isEmpty());
     }
 
     void zeroRateElsewhereGivesZeroInterest()
     {
         Schedule schedule;
-        applyLoanPlan(LoanPlan::EqualPrincipal, loan12000(1, 0), schedule, params(1, 3, d("2011-01-15")));
+        applyLoanPlan(LoanPlan::EqualPrincipal, loan12000(1, 0), schedule,
+                      params(1, 3, d("2011-01-15")));
         QCOMPARE(schedule.at(0).interestDue, 0.0);
         QCOMPARE(schedule.count(), 3);
     }

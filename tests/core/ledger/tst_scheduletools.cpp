@@ -15,10 +15,12 @@ namespace {
 // Repaid, partly repaid (50 of interest received), then two open lines.
 Schedule withPartlyRepaid()
 {
-    AgreementLine partly = storedLine(2, 2, d("2011-03-14"), 8000, 4000, 80, RepaymentState::PartlyRepaid);
+    AgreementLine partly =
+        storedLine(2, 2, d("2011-03-14"), 8000, 4000, 80, RepaymentState::PartlyRepaid);
     partly.amountRepaid = 50;
     partly.interestRepaid = 50;
-    return Schedule({storedLine(1, 1, d("2011-02-14"), 12000, 4000, 120, RepaymentState::Repaid), partly,
+    return Schedule({storedLine(1, 1, d("2011-02-14"), 12000, 4000, 120, RepaymentState::Repaid),
+                     partly,
                      storedLine(3, 3, d("2011-04-14"), 4000, 4000, 40, RepaymentState::NotRepaid)});
 }
 
@@ -31,8 +33,10 @@ private slots:
     void adjustInterest()
     {
         Schedule schedule = withPartlyRepaid();
-        QCOMPARE(adjustInterestRefusal(Schedule(), 0).value_or(QString()), QStringLiteral("没有需要调整的记录！"));
-        QCOMPARE(adjustInterestRefusal(schedule, 1).value_or(QString()), QStringLiteral("只有未归还的记录才能调整利息！"));
+        QCOMPARE(adjustInterestRefusal(Schedule(), 0).value_or(QString()),
+                 QStringLiteral("没有需要调整的记录！"));
+        QCOMPARE(adjustInterestRefusal(schedule, 1).value_or(QString()),
+                 QStringLiteral("只有未归还的记录才能调整利息！"));
         QVERIFY(!adjustInterestRefusal(schedule, 2));
         lend::adjustInterest(schedule.at(2), 55.5);
         QCOMPARE(schedule.at(2).amountDue, 4055.5);
@@ -107,15 +111,18 @@ private slots:
         QTest::newRow("covered") << int(LedgerKind::Loan) << 0.0 << QString();
         QTest::newRow("under a cent") << int(LedgerKind::Loan) << 0.009 << QString();
         QTest::newRow("negative") << int(LedgerKind::Loan) << -5.0 << QString();
-        QTest::newRow("two cents") << int(LedgerKind::Loan) << 0.02 << "还有剩余本金：0.02 元未指定归还约定！";
-        QTest::newRow("financing") << int(LedgerKind::Financing) << 100.0 << "还有剩余本金：100.00 元未指定支付约定！";
+        QTest::newRow("two cents")
+            << int(LedgerKind::Loan) << 0.02 << "还有剩余本金：0.02 元未指定归还约定！";
+        QTest::newRow("financing")
+            << int(LedgerKind::Financing) << 100.0 << "还有剩余本金：100.00 元未指定支付约定！";
     }
     void checkYD()
     {
         QFETCH(int, kind);
         QFETCH(double, remainder);
         QFETCH(QString, message);
-        const Schedule schedule({storedLine(1, 1, d("2011-02-14"), 1000, 1000 - remainder, 10, RepaymentState::NotRepaid)});
+        const Schedule schedule({storedLine(1, 1, d("2011-02-14"), 1000, 1000 - remainder, 10,
+                                            RepaymentState::NotRepaid)});
         QCOMPARE(scheduleRefusal(LedgerKind(kind), schedule).value_or(QString()), message);
         QCOMPARE(scheduleRefusal(LedgerKind(kind), Schedule()).value_or(QString()),
                  kind == int(LedgerKind::Loan) ? QStringLiteral("请至少指定一条还贷约定！")

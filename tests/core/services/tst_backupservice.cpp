@@ -52,7 +52,8 @@ void TestBackupService::holdsTheFilesDirectlyInDbUnderBareNames()
     writeFile(db + QStringLiteral("ZYDB.dat-journal"), "engine's own");
 
     const QString target = f.folder().programPath() + QStringLiteral("b.JDBK");
-    const ServiceOutcome outcome = BackupService(f.folder(), f.db(), CollectFixture::key()).create(target);
+    const ServiceOutcome outcome =
+        BackupService(f.folder(), f.db(), CollectFixture::key()).create(target);
     QVERIFY2(outcome.ok, qPrintable(outcome.reason));
     QCOMPARE(outcome.message, QStringLiteral("数据文件备份成功！"));
     QVERIFY(!QFile::exists(target + QStringLiteral(".part")));

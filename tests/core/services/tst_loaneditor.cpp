@@ -14,12 +14,14 @@ using namespace lend::test;
 
 namespace {
 
-const QString kFinishLoan =
-    QStringLiteral("所有归还约定均以完成，合同状态变为已归还。\r保存后，本合同将不能再修改，是否继续？");
-const QString kFinishFinancing =
-    QStringLiteral("所有付息约定均以完成，合同状态变为已归还。\r保存后，本合同将不能再修改，是否继续？");
+const QString kFinishLoan = QStringLiteral(
+    "所有归还约定均以完成，合同状态变为已归还。\r保存后，本合同将不能再修改，是否继续？");
+const QString kFinishFinancing = QStringLiteral(
+    "所有付息约定均以完成，合同状态变为已归还。\r保存后，本合同将不能再修改，是否继续？");
 
-const AskScheduleParams kDefaults = [](const ScheduleParams &p) { return std::optional<ScheduleParams>(p); };
+const AskScheduleParams kDefaults = [](const ScheduleParams &p) {
+    return std::optional<ScheduleParams>(p);
+};
 const AskRepayment kInFull = [](const AgreementLine &, double due) {
     return std::optional<RepaymentAnswer>(RepaymentAnswer{due, RepayInFull});
 };
@@ -101,7 +103,8 @@ private slots:
         editor.pickCustomer(1);
         editor.setBillId(QStringLiteral("D201101150001"));
         QVERIFY(!editor.confirmOrSave(kInFull));
-        QCOMPARE(b.prompts.messages().last(), QStringLiteral("您输入的单号已经被使用，请使用其他单号！"));
+        QCOMPARE(b.prompts.messages().last(),
+                 QStringLiteral("您输入的单号已经被使用，请使用其他单号！"));
     }
 
     void repaymentsConfirmedInOrderUntilFinished()
@@ -168,18 +171,24 @@ private slots:
         QVERIFY(!editor.planPanelVisible());
         b.prompts.expectQuestions(1, true); // repay early at all
         b.prompts.expectQuestion(QStringLiteral("你确认要提前还贷吗？\r归还金额为：6120.00"), true);
-        QVERIFY(editor.repayEarly(answerDecimal(6120))); // 36 days: one month on 12,000, and 6,000 principal
+        QVERIFY(editor.repayEarly(
+            answerDecimal(6120))); // 36 days: one month on 12,000, and 6,000 principal
         QCOMPARE(editor.mode(), EditorMode::Edit);
         QVERIFY(editor.saved());
         QVERIFY(editor.planPanelVisible());
         const auto stored = b.loans.load(id);
         QCOMPARE(stored->schedule.count(), 1);
-        QCOMPARE(lineText(stored->schedule.at(0)), QStringLiteral("1 2011-02-20 12000.00 6000.00 120.00 6120.00"));
+        QCOMPARE(lineText(stored->schedule.at(0)),
+                 QStringLiteral("1 2011-02-20 12000.00 6000.00 120.00 6120.00"));
         QCOMPARE(stored->header.finishState, FinishState::Open);
         // the next save is an ordinary one and needs the rest scheduled
         QVERIFY(!editor.confirmOrSave(kInFull));
-        QCOMPARE(b.prompts.messages().last(), QStringLiteral("还有剩余本金：6000.00 元未指定归还约定！"));
-        editor.runPlan(LoanPlan::PeriodicInterest, [](ScheduleParams p) { p.count = 1; return std::optional(p); });
+        QCOMPARE(b.prompts.messages().last(),
+                 QStringLiteral("还有剩余本金：6000.00 元未指定归还约定！"));
+        editor.runPlan(LoanPlan::PeriodicInterest, [](ScheduleParams p) {
+            p.count = 1;
+            return std::optional(p);
+        });
         QVERIFY(editor.confirmOrSave(kInFull));
     }
 
@@ -202,7 +211,8 @@ private slots:
             cancelled.addAttachment(file); // same second: a name of its own
             QCOMPARE(cancelled.record().attachments.rows().size(), size_t(2));
             QCOMPARE(cancelled.record().attachments.rows()[0].extension, QStringLiteral("jpg"));
-            QVERIFY(cancelled.record().attachments.rows()[0].fileName != cancelled.record().attachments.rows()[1].fileName);
+            QVERIFY(cancelled.record().attachments.rows()[0].fileName !=
+                    cancelled.record().attachments.rows()[1].fileName);
             QVERIFY(QFile::exists(cancelled.attachmentPath(1)));
             cancelled.close();
         }
@@ -237,7 +247,10 @@ private slots:
         editor.setAmount(100000);
         editor.setRateType(RateType::Month);
         editor.setRate(1);
-        editor.runPlan(FinancingPlan::PeriodicInterest, [](ScheduleParams p) { p.count = 2; return std::optional(p); });
+        editor.runPlan(FinancingPlan::PeriodicInterest, [](ScheduleParams p) {
+            p.count = 2;
+            return std::optional(p);
+        });
         QVERIFY(editor.confirmOrSave());
         QCOMPARE(editor.record().header.remark, QStringLiteral(" "));
         const qint64 id = editor.record().header.id;
@@ -272,16 +285,21 @@ private slots:
         FinancingEditor early(b.financing, b.files, b.clock, b.prompts);
         early.open(id, EditorMode::Confirm);
         b.prompts.expectQuestions(1, true); // pay early at all
-        QVERIFY(!early.payEarly([](const QString &, const QString &) { return std::optional<QString>(); }));
+        QVERIFY(!early.payEarly(
+            [](const QString &, const QString &) { return std::optional<QString>(); }));
         QCOMPARE(b.prompts.messages().last(), QStringLiteral("输入的金额不正确！"));
         b.prompts.expectQuestions(1, true);
         b.prompts.expectQuestion(QStringLiteral("你确认要提前支付吗？\r支付金额为：50250"), true);
-        QVERIFY(early.payEarly([](const QString &, const QString &) { return std::optional<QString>("50250"); }));
-        QCOMPARE(b.prompts.questions().last(), QStringLiteral("你确认要提前支付吗？\r支付金额为：50250"));
+        QVERIFY(early.payEarly(
+            [](const QString &, const QString &) { return std::optional<QString>("50250"); }));
+        QCOMPARE(b.prompts.questions().last(),
+                 QStringLiteral("你确认要提前支付吗？\r支付金额为：50250"));
         QVERIFY(!early.planPanelVisible()); // paid off: nothing left to schedule
         const auto stored = b.financing.load(id);
-        QCOMPARE(stored->header.finishState, FinishState::Finished); // 10 days at 0.05 %: 250 interest, all principal
-        QCOMPARE(lineText(stored->schedule.last()), QStringLiteral("1 2011-01-25 50000.00 50000.00 250.00 50250.00"));
+        QCOMPARE(stored->header.finishState,
+                 FinishState::Finished); // 10 days at 0.05 %: 250 interest, all principal
+        QCOMPARE(lineText(stored->schedule.last()),
+                 QStringLiteral("1 2011-01-25 50000.00 50000.00 250.00 50250.00"));
     }
 };
 

@@ -47,7 +47,8 @@ QString loanBills(Database &db)
 QString backupOf(CollectFixture &f, const QString &name)
 {
     const QString path = f.folder().programPath() + name;
-    const ServiceOutcome outcome = BackupService(f.folder(), f.db(), CollectFixture::key()).create(path);
+    const ServiceOutcome outcome =
+        BackupService(f.folder(), f.db(), CollectFixture::key()).create(path);
     return outcome.ok ? path : QString();
 }
 
@@ -144,13 +145,15 @@ void TestRestoreService::refusesBadArchivesWithoutChangingAnything()
             bytes[i] = static_cast<char>(~bytes[i]);
     } else if (damage == QLatin1String("nodb")) {
         writeFile(scratch.filePath(QStringLiteral("CKSMS.TXT")), "other");
-        ZipArchive::create(scratch.filePath(QStringLiteral("a.JDBK")),
-                           {{QStringLiteral("CKSMS.TXT"), scratch.filePath(QStringLiteral("CKSMS.TXT"))}});
+        ZipArchive::create(
+            scratch.filePath(QStringLiteral("a.JDBK")),
+            {{QStringLiteral("CKSMS.TXT"), scratch.filePath(QStringLiteral("CKSMS.TXT"))}});
         bytes = readFile(scratch.filePath(QStringLiteral("a.JDBK")));
     } else if (damage == QLatin1String("baddb")) {
         writeFile(scratch.filePath(QStringLiteral("ZYDB.dat")), QByteArray(4096, 'x'));
-        ZipArchive::create(scratch.filePath(QStringLiteral("a.JDBK")),
-                           {{QStringLiteral("ZYDB.dat"), scratch.filePath(QStringLiteral("ZYDB.dat"))}});
+        ZipArchive::create(
+            scratch.filePath(QStringLiteral("a.JDBK")),
+            {{QStringLiteral("ZYDB.dat"), scratch.filePath(QStringLiteral("ZYDB.dat"))}});
         bytes = readFile(scratch.filePath(QStringLiteral("a.JDBK")));
     }
     if (damage == QLatin1String("missing"))
@@ -180,10 +183,12 @@ void TestRestoreService::refusalNamesTheCheckTheDatabaseFailed_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("reason");
     QTest::newRow("a byte of one page changed")
-        << "page" << "备份文件中的数据库未通过加密完整性检查：HMAC verification failed for page ";
-    QTest::newRow("an index out of step with its table")
-        << "index" << "备份文件中的数据库未通过完整性检查：";
-    QTest::newRow("written with another key") << "key" << "备份文件中的数据库无法用当前密钥打开";
+        << "page"
+        << "备份文件中的数据库未通过加密完整性检查：HMAC verification failed for page ";
+    QTest::newRow("an index out of step with its table") << "index"
+                                                         << "备份文件中的数据库未通过完整性检查：";
+    QTest::newRow("written with another key") << "key"
+                                              << "备份文件中的数据库无法用当前密钥打开";
     QTest::newRow("a newer structure") << "version"
                                        << "备份文件中的数据库结构版本 99 不能由本程序打开";
 }
@@ -301,8 +306,9 @@ void TestRestoreService::automaticBackupCanBeRestored()
 void TestRestoreService::texts()
 {
     QCOMPARE(RestoreService::failureMessage(),
-             QStringLiteral("数据文件还原失败，确认选择的文件是本系统自动升级文件，或该自动升级文件已损坏！\n"
-                            "软件将关闭，请手工重新启动系统。"));
+             QStringLiteral(
+                 "数据文件还原失败，确认选择的文件是本系统自动升级文件，或该自动升级文件已损坏！\n"
+                 "软件将关闭，请手工重新启动系统。"));
     QCOMPARE(RestoreService::dialogCaption(), QStringLiteral("选择民间借贷数据备份文件"));
     QCOMPARE(RestoreService::fileFilter(), QStringLiteral("民间借贷数据备份(*.JDBK)"));
 }

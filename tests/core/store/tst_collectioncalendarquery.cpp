@@ -42,8 +42,10 @@ private slots:
         const qint64 li = book.add(Customer{.name = "李四"});
 
         m_zhangLoan = book.add(Loan{.billId = "D202405010001", .client = zhang});
-        book.add(
-            LoanLine{.loan = m_zhangLoan, .dueDate = "2024-06-03", .principalDue = 1000, .interestDue = 100});
+        book.add(LoanLine{.loan = m_zhangLoan,
+                          .dueDate = "2024-06-03",
+                          .principalDue = 1000,
+                          .interestDue = 100});
         m_obrienLoan = book.add(Loan{.billId = "D202405020001", .client = obrien});
         book.add(LoanLine{.loan = m_obrienLoan,
                           .dueDate = "2024-06-03",
@@ -52,8 +54,11 @@ private slots:
                           .state = 2,
                           .amountRepaid = 60.5});
         // A second line of the first loan on the same day, entered later.
-        book.add(LoanLine{
-            .loan = m_zhangLoan, .instalment = 2, .dueDate = "2024-06-03", .principalDue = 500, .interestDue = 50});
+        book.add(LoanLine{.loan = m_zhangLoan,
+                          .instalment = 2,
+                          .dueDate = "2024-06-03",
+                          .principalDue = 500,
+                          .interestDue = 50});
         book.add(LoanLine{.loan = m_zhangLoan,
                           .instalment = 3,
                           .dueDate = "2024-06-10",
@@ -66,10 +71,13 @@ private slots:
                           .dueDate = "2024-06-30 16:00:00",
                           .principalDue = 300,
                           .interestDue = 30});
-        book.add(LoanLine{.loan = m_zhangLoan, .instalment = 5, .dueDate = "2024-07-01", .principalDue = 1});
-        book.add(LoanLine{.loan = m_zhangLoan, .instalment = 6, .dueDate = "2024-05-31", .principalDue = 1});
+        book.add(LoanLine{
+            .loan = m_zhangLoan, .instalment = 5, .dueDate = "2024-07-01", .principalDue = 1});
+        book.add(LoanLine{
+            .loan = m_zhangLoan, .instalment = 6, .dueDate = "2024-05-31", .principalDue = 1});
 
-        const qint64 givenUp = book.add(Loan{.billId = "D202405030001", .client = li, .givenUp = 1});
+        const qint64 givenUp =
+            book.add(Loan{.billId = "D202405030001", .client = li, .givenUp = 1});
         book.add(LoanLine{.loan = givenUp, .dueDate = "2024-06-03", .principalDue = 800});
     }
 

@@ -104,7 +104,8 @@ void TestCollectionNotice::historyKeepsTheNewestLinesThatFit()
 void TestCollectionNotice::loadsTheLineWithItsCustomer()
 {
     CollectFixture f;
-    const qint64 client = f.addCustomer(QStringLiteral("O'Brien 赵六"), QStringLiteral("13912345678"));
+    const qint64 client =
+        f.addCustomer(QStringLiteral("O'Brien 赵六"), QStringLiteral("13912345678"));
     const qint64 loan = f.addLoan(QStringLiteral("D1"), client, 1, 2.0, 1000.0);
     const qint64 line = f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1050.0);
     f.setLineAmounts(line, 1000.0, 0.0, 50.0, 0.0);

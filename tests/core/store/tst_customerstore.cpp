@@ -40,14 +40,15 @@ private slots:
     {
         TestDatabase t;
         CustomerStore store(t.db());
-        const AddOutcome outcome = store.add({QStringLiteral("李小龙abc"), QStringLiteral("13800138000"),
-                                              QStringLiteral("0571-1"), QStringLiteral("杭州"),
-                                              QStringLiteral("330101"), QStringLiteral("李四")});
+        const AddOutcome outcome = store.add(
+            {QStringLiteral("李小龙abc"), QStringLiteral("13800138000"), QStringLiteral("0571-1"),
+             QStringLiteral("杭州"), QStringLiteral("330101"), QStringLiteral("李四")});
         QVERIFY(outcome.added());
         QCOMPARE(outcome.refusal, QString());
         QCOMPARE(outcome.code, QStringLiteral("LXLabc"));
-        QCOMPARE(storedRow(t.db(), *outcome.id),
-                 QStringLiteral("李小龙abc|LXLabc|13800138000|0571-1|杭州|330101|李四|0|0|-1|0|1|1"));
+        QCOMPARE(
+            storedRow(t.db(), *outcome.id),
+            QStringLiteral("李小龙abc|LXLabc|13800138000|0571-1|杭州|330101|李四|0|0|-1|0|1|1"));
         QCOMPARE(store.idOfName(QStringLiteral("李小龙abc")), outcome.id);
     }
 
@@ -72,13 +73,19 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("blank name") << "   " << "" << "客户名称不能为空！";
-        QTest::newRow("name of a customer") << "张三" << "" << "同名的顾客已经存在，请做一定的区分！";
-        QTest::newRow("name of another kind of party") << "某供货商" << "" << "同名的顾客已经存在，请做一定的区分！";
+        QTest::newRow("blank name") << "   "
+                                    << ""
+                                    << "客户名称不能为空！";
+        QTest::newRow("name of a customer") << "张三"
+                                            << ""
+                                            << "同名的顾客已经存在，请做一定的区分！";
+        QTest::newRow("name of another kind of party") << "某供货商"
+                                                       << ""
+                                                       << "同名的顾客已经存在，请做一定的区分！";
         QTest::newRow("name of 151 bytes") << QString(75, u'张') + u'x' << ""
                                            << "客户名称不能超过150个字节（一个汉字算两个）！";
-        QTest::newRow("address of 102 bytes") << "赵六" << QString(51, u'路')
-                                              << "联系地址不能超过100个字节（一个汉字算两个）！";
+        QTest::newRow("address of 102 bytes")
+            << "赵六" << QString(51, u'路') << "联系地址不能超过100个字节（一个汉字算两个）！";
     }
     void refusals()
     {
@@ -88,7 +95,10 @@ private slots:
         TestDatabase t;
         CustomerStore store(t.db());
         QVERIFY(store.add(named(QStringLiteral("张三"))).added());
-        t.db().prepare(QStringLiteral("INSERT INTO TBuy (Name, ClientType, UserType) VALUES ('某供货商', 2, 0)")).exec();
+        t.db()
+            .prepare(QStringLiteral(
+                "INSERT INTO TBuy (Name, ClientType, UserType) VALUES ('某供货商', 2, 0)"))
+            .exec();
         const qint64 before = t.count(QStringLiteral("TBuy"));
 
         CustomerInput input = named(name);
@@ -123,7 +133,10 @@ private slots:
     void onlyCustomersAreFoundByName()
     {
         TestDatabase t;
-        t.db().prepare(QStringLiteral("INSERT INTO TBuy (Name, ClientType, UserType) VALUES ('某供货商', 2, 0)")).exec();
+        t.db()
+            .prepare(QStringLiteral(
+                "INSERT INTO TBuy (Name, ClientType, UserType) VALUES ('某供货商', 2, 0)"))
+            .exec();
         QCOMPARE(CustomerStore(t.db()).idOfName(QStringLiteral("某供货商")), std::nullopt);
     }
 };

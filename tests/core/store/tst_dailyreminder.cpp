@@ -36,8 +36,8 @@ void TestDailyReminder::countsAndMessage_data()
     QTest::newRow("nothing open in the lead time")
         << QList<DueLineCase>{{"2024-05-01", 1}, {"2024-05-30", 0}} << 10 << 0 << 0 << QString();
     QTest::newRow("overdue and within the lead time, none today")
-        << QList<DueLineCase>{{"2024-05-01", 0}, {"2024-05-20", 2}, {"2024-05-21", 0}} << 10 << 2 << 0
-        << QStringLiteral("您有 2 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!");
+        << QList<DueLineCase>{{"2024-05-01", 0}, {"2024-05-20", 2}, {"2024-05-21", 0}} << 10 << 2
+        << 0 << QStringLiteral("您有 2 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!");
     QTest::newRow("due today, partly repaid counts only in the first")
         << QList<DueLineCase>{{"2024-05-11", 0}, {"2024-05-11 15:00:00", 0}, {"2024-05-11", 2}}
         << 10 << 3 << 2

@@ -52,7 +52,10 @@ QStringList rows(Database &db, const QString &sql)
     return result;
 }
 
-QString defaultKey() { return QString::fromLatin1(AppSettings::kDefaultDatabaseKey); }
+QString defaultKey()
+{
+    return QString::fromLatin1(AppSettings::kDefaultDatabaseKey);
+}
 
 } // namespace
 
@@ -67,7 +70,8 @@ private slots:
         QVERIFY(!folder.databaseExists());
         {
             Database db = folder.openOrCreate(kTestKey);
-            Statement st = db.prepare(QStringLiteral("SELECT SoftName, TQHintDays, YQLXCalc, LogPass, ClientVer FROM TPara"));
+            Statement st = db.prepare(QStringLiteral(
+                "SELECT SoftName, TQHintDays, YQLXCalc, LogPass, ClientVer FROM TPara"));
             QVERIFY(st.step());
             QCOMPARE(st.text(0), QStringLiteral("禾川民间借贷管理软件"));
             QCOMPARE(st.integer(1), 10);
@@ -75,8 +79,11 @@ private slots:
             QCOMPARE(st.text(3), QString());
             QCOMPARE(st.text(4).size(), 10);
             QVERIFY(!st.step()); // exactly one row
-            for (const char *column : {"MainID", "BillID", "YDDate", "GHStu", "YCGHLX", "YCGHLXGHStu", "RecentTZDesp"})
-                QVERIFY2(columnsOf(db, QStringLiteral("TDKYDDetail")).contains(QLatin1String(column)), column);
+            for (const char *column :
+                 {"MainID", "BillID", "YDDate", "GHStu", "YCGHLX", "YCGHLXGHStu", "RecentTZDesp"})
+                QVERIFY2(
+                    columnsOf(db, QStringLiteral("TDKYDDetail")).contains(QLatin1String(column)),
+                    column);
         }
         QVERIFY(folder.databaseExists());
         QVERIFY(!QFile::exists(folder.databaseFile() + QStringLiteral(".new")));
@@ -108,10 +115,14 @@ private slots:
     {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("value");
-        QTest::newRow("page size") << "cipher_page_size" << "4096";
-        QTest::newRow("key derivation") << "cipher_kdf_algorithm" << "PBKDF2_HMAC_SHA1";
-        QTest::newRow("key derivation rounds") << "kdf_iter" << "64000";
-        QTest::newRow("page authentication") << "cipher_hmac_algorithm" << "HMAC_SHA1";
+        QTest::newRow("page size") << "cipher_page_size"
+                                   << "4096";
+        QTest::newRow("key derivation") << "cipher_kdf_algorithm"
+                                        << "PBKDF2_HMAC_SHA1";
+        QTest::newRow("key derivation rounds") << "kdf_iter"
+                                               << "64000";
+        QTest::newRow("page authentication") << "cipher_hmac_algorithm"
+                                             << "HMAC_SHA1";
     }
     void everyConnectionUsesTheSqlCipher3FormatWith4KiBPages()
     {
@@ -134,8 +145,8 @@ private slots:
                                      "UPDATE sqlite_master SET sql = sql WHERE name = 'TBuy'")));
         QCOMPARE(firstValue(t.db(), QStringLiteral("PRAGMA journal_mode = OFF")),
                  QStringLiteral("delete"));
-        QVERIFY_THROWS_EXCEPTION(StoreError, t.db().execScript(QStringLiteral(
-                                                 "SELECT load_extension('libm.so.6')")));
+        QVERIFY_THROWS_EXCEPTION(
+            StoreError, t.db().execScript(QStringLiteral("SELECT load_extension('libm.so.6')")));
         QCOMPARE(t.count(QStringLiteral("TPara")), 1);
     }
 
@@ -154,9 +165,10 @@ private slots:
                                   QStringLiteral("D202105120001|2|28000.0|2021-05-12"),
                                   QStringLiteral("D202110030001|3|13000.0|2021-10-03"),
                                   QStringLiteral("D202308210001|1|180000.0|2023-08-21")}));
-            QCOMPARE(rows(db, QStringLiteral("SELECT Name FROM TBuy ORDER BY ID")),
-                     QStringList({QStringLiteral("沈健"), QStringLiteral("杭州中和农业开发有限公司"),
-                                  QStringLiteral("孙平成")}));
+            QCOMPARE(
+                rows(db, QStringLiteral("SELECT Name FROM TBuy ORDER BY ID")),
+                QStringList({QStringLiteral("沈健"), QStringLiteral("杭州中和农业开发有限公司"),
+                             QStringLiteral("孙平成")}));
             QCOMPARE(firstValue(db, QStringLiteral("SELECT count(*) FROM TDKYDDetail")),
                      QStringLiteral("60"));
             QCOMPARE(firstValue(db, QStringLiteral("SELECT ClientVer FROM TPara")),

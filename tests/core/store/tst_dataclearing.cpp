@@ -11,12 +11,12 @@ namespace {
 void fill(CollectFixture &f)
 {
     const qint64 client = f.addCustomer(QStringLiteral("张三"), QStringLiteral("13800000001"));
-    f.db().execScript(QStringLiteral(
-        "INSERT INTO TBuyLinker (MainID, Name) VALUES (1, '联系人');"
-        "INSERT INTO TProvider (ClientName) VALUES ('投资人');"
-        "INSERT INTO TProviderClass (TypeCode, TypeName) VALUES ('01', '类别');"
-        "INSERT INTO TDKFJ (BillID, FJName) VALUES ('D1', 'a.jpg');"
-        "UPDATE TPara SET EntName = '公司';"));
+    f.db().execScript(
+        QStringLiteral("INSERT INTO TBuyLinker (MainID, Name) VALUES (1, '联系人');"
+                       "INSERT INTO TProvider (ClientName) VALUES ('投资人');"
+                       "INSERT INTO TProviderClass (TypeCode, TypeName) VALUES ('01', '类别');"
+                       "INSERT INTO TDKFJ (BillID, FJName) VALUES ('D1', 'a.jpg');"
+                       "UPDATE TPara SET EntName = '公司';"));
     const qint64 loan = f.addLoan(QStringLiteral("D1"), client, 1, 2.0, 1000.0);
     f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 100.0);
     const qint64 record = f.addFinancing(QStringLiteral("R1"));

@@ -23,7 +23,8 @@ const Date kToday = d("2025-06-30");
 
 std::vector<qint64> ids(Database &db, const QString &table)
 {
-    Statement st = db.prepare(QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" ORDER BY ID"));
+    Statement st =
+        db.prepare(QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" ORDER BY ID"));
     std::vector<qint64> result;
     while (st.step())
         result.push_back(st.integer(0));
@@ -83,10 +84,14 @@ void checkLoans(Database &db)
         QVERIFY2(sameAmount(loan.header.totalRepaid, repaid), bill);
         // finished exactly when every line is repaid
         QVERIFY(loan.schedule.count() > 0);
-        QCOMPARE(loan.header.finishState == FinishState::Finished, repaidLines == loan.schedule.count());
+        QCOMPARE(loan.header.finishState == FinishState::Finished,
+                 repaidLines == loan.schedule.count());
         QVERIFY2(!scheduleRefusal(LedgerKind::Loan, loan.schedule), bill);
         QVERIFY2(loan.header.startDate.date() < kToday, bill);
-        QVERIFY2(bill.startsWith("D" + loan.header.startDate.date().toString(QStringLiteral("yyyyMMdd")).toLatin1()), bill);
+        QVERIFY2(
+            bill.startsWith(
+                "D" + loan.header.startDate.date().toString(QStringLiteral("yyyyMMdd")).toLatin1()),
+            bill);
         for (const AgreementLine &line : loan.schedule.lines())
             QVERIFY2(!line.isRepaid() || line.dueDate.date() < kToday, bill);
     }
@@ -110,7 +115,8 @@ void checkFinancing(Database &db)
         }
         QVERIFY2(sameAmount(record.header.totalRepaid, repaidPrincipal), bill);
         QVERIFY(record.schedule.count() > 0);
-        QCOMPARE(record.header.finishState == FinishState::Finished, repaidLines == record.schedule.count());
+        QCOMPARE(record.header.finishState == FinishState::Finished,
+                 repaidLines == record.schedule.count());
         QVERIFY2(!scheduleRefusal(LedgerKind::Financing, record.schedule), bill);
         // the payments due so far are confirmed, the later ones not
         for (const AgreementLine &line : record.schedule.lines())
@@ -155,14 +161,17 @@ private slots:
         TestDatabase t;
         DemoBook::generate(t.db(), kSmallBook, 1, kToday);
         QSet<QString> plans;
-        for (LoanPlan plan : {LoanPlan::LumpSum, LoanPlan::InterestFirst, LoanPlan::EqualPrincipal, LoanPlan::EqualPrincipalAdvance,
-                              LoanPlan::Annuity, LoanPlan::PeriodicInterest, LoanPlan::PeriodicInterestAdvance})
+        for (LoanPlan plan : {LoanPlan::LumpSum, LoanPlan::InterestFirst, LoanPlan::EqualPrincipal,
+                              LoanPlan::EqualPrincipalAdvance, LoanPlan::Annuity,
+                              LoanPlan::PeriodicInterest, LoanPlan::PeriodicInterestAdvance})
             plans.insert(remark(loanPlanCaption(plan)));
         QCOMPARE(texts(t.db(), QStringLiteral("SELECT DISTINCT desp FROM TDKMain")), plans);
         QSet<QString> financingPlans;
-        for (FinancingPlan plan : {FinancingPlan::LumpSum, FinancingPlan::PeriodicInterest, FinancingPlan::PeriodicInterestAdvance})
+        for (FinancingPlan plan : {FinancingPlan::LumpSum, FinancingPlan::PeriodicInterest,
+                                   FinancingPlan::PeriodicInterestAdvance})
             financingPlans.insert(remark(financingPlanCaption(plan)));
-        QCOMPARE(texts(t.db(), QStringLiteral("SELECT DISTINCT Desp FROM TRZMain")), financingPlans);
+        QCOMPARE(texts(t.db(), QStringLiteral("SELECT DISTINCT Desp FROM TRZMain")),
+                 financingPlans);
         QCOMPARE(texts(t.db(), QStringLiteral("SELECT DISTINCT LLType FROM TDKMain")),
                  (QSet<QString>{"0", "1", "2", "3", "4", "5"}));
         QVERIFY(number(t.db(), QStringLiteral("SELECT count(*) FROM TDKMain WHERE FDJX = 1")) > 0);
@@ -178,15 +187,21 @@ private slots:
         QVERIFY(census.settledFinancing > 0);
         QVERIFY(census.settledFinancing < census.financing);
         // overdue lines without late interest yet: they fell due after the last daily run
-        QVERIFY(number(t.db(), QStringLiteral("SELECT count(*) FROM TDKYDDetail WHERE GHStu = 0 AND YDDate < '2025-06-30' "
-                                              "AND YCGHLX = 0")) > 0);
+        QVERIFY(
+            number(t.db(),
+                   QStringLiteral(
+                       "SELECT count(*) FROM TDKYDDetail WHERE GHStu = 0 AND YDDate < '2025-06-30' "
+                       "AND YCGHLX = 0")) > 0);
         // a written-off loan is one that stopped paying
-        QCOMPARE(number(t.db(), QStringLiteral("SELECT count(*) FROM TDKMain m WHERE SZStu = 1 AND NOT EXISTS "
-                                               "(SELECT 1 FROM TDKYDDetail d WHERE d.MainID = m.ID AND d.GHStu = 0 "
-                                               "AND d.YDDate < '2025-06-30')")),
-                 qint64(0));
+        QCOMPARE(
+            number(t.db(), QStringLiteral(
+                               "SELECT count(*) FROM TDKMain m WHERE SZStu = 1 AND NOT EXISTS "
+                               "(SELECT 1 FROM TDKYDDetail d WHERE d.MainID = m.ID AND d.GHStu = 0 "
+                               "AND d.YDDate < '2025-06-30')")),
+            qint64(0));
         // clerks come from a short list
-        const qint64 clerks = number(t.db(), QStringLiteral("SELECT count(DISTINCT YWJB) FROM TDKMain"));
+        const qint64 clerks =
+            number(t.db(), QStringLiteral("SELECT count(DISTINCT YWJB) FROM TDKMain"));
         QVERIFY(clerks > 1 && clerks <= 6);
     }
 
@@ -218,24 +233,45 @@ private slots:
         DemoBook::generate(t.db(), kSmallBook, 5, kToday);
         Database &db = t.db();
         QCOMPARE(number(db, QStringLiteral("SELECT count(DISTINCT Name) FROM TBuy")), qint64(50));
-        QCOMPARE(number(db, QStringLiteral("SELECT count(DISTINCT ClientName) FROM TProvider")), qint64(10));
-        Statement customers = db.prepare(QStringLiteral("SELECT Name, Code, Mobile, Address FROM TBuy"));
+        QCOMPARE(number(db, QStringLiteral("SELECT count(DISTINCT ClientName) FROM TProvider")),
+                 qint64(10));
+        Statement customers =
+            db.prepare(QStringLiteral("SELECT Name, Code, Mobile, Address FROM TBuy"));
         while (customers.step()) {
             QCOMPARE(customers.text(1), pinyinInitials(customers.text(0)));
             QCOMPARE(customers.text(2).size(), qsizetype(11));
             QVERIFY(!customers.text(3).isEmpty());
         }
-        QCOMPARE(number(db, QStringLiteral("SELECT count(*) FROM TDKMain WHERE ClientID NOT IN (SELECT ID FROM TBuy)")), qint64(0));
-        QCOMPARE(number(db, QStringLiteral("SELECT count(*) FROM TRZMain WHERE ClientID NOT IN (SELECT ID FROM TProvider)")), qint64(0));
+        QCOMPARE(
+            number(db,
+                   QStringLiteral(
+                       "SELECT count(*) FROM TDKMain WHERE ClientID NOT IN (SELECT ID FROM TBuy)")),
+            qint64(0));
+        QCOMPARE(
+            number(
+                db,
+                QStringLiteral(
+                    "SELECT count(*) FROM TRZMain WHERE ClientID NOT IN (SELECT ID FROM TProvider)")),
+            qint64(0));
         QCOMPARE(number(db, QStringLiteral("SELECT count(*) FROM TProvider WHERE TypeCode NOT IN "
                                            "(SELECT TypeCode FROM TProviderClass)")),
                  qint64(0));
-        QCOMPARE(texts(db, QStringLiteral("SELECT DISTINCT MainType FROM TProvider")), (QSet<QString>{"0", "1"}));
+        QCOMPARE(texts(db, QStringLiteral("SELECT DISTINCT MainType FROM TProvider")),
+                 (QSet<QString>{"0", "1"}));
         // own funds are exactly the providers filed under the own-funds class
-        QCOMPARE(number(db, QStringLiteral("SELECT count(*) FROM TProvider WHERE (MainType = 1) <> (TypeCode LIKE '0005%')")), qint64(0));
-        QCOMPARE(number(db, QStringLiteral("SELECT count(*) FROM TProviderClass c WHERE nLeveal = 1 AND NOT EXISTS "
-                                           "(SELECT 1 FROM TProviderClass p WHERE p.TypeCode = c.ParTypeCode AND p.nLeveal = 0)")),
-                 qint64(0));
+        QCOMPARE(
+            number(
+                db,
+                QStringLiteral(
+                    "SELECT count(*) FROM TProvider WHERE (MainType = 1) <> (TypeCode LIKE '0005%')")),
+            qint64(0));
+        QCOMPARE(
+            number(
+                db,
+                QStringLiteral(
+                    "SELECT count(*) FROM TProviderClass c WHERE nLeveal = 1 AND NOT EXISTS "
+                    "(SELECT 1 FROM TProviderClass p WHERE p.TypeCode = c.ParTypeCode AND p.nLeveal = 0)")),
+            qint64(0));
     }
 
     void refusesWhatCannotTakeABook_data()
@@ -243,9 +279,11 @@ private slots:
         QTest::addColumn<QString>("existing");
         QTest::newRow("a customer") << "INSERT INTO TBuy (Name) VALUES ('张三')";
         QTest::newRow("a provider") << "INSERT INTO TProvider (ClientName) VALUES ('李四')";
-        QTest::newRow("a provider class") << "INSERT INTO TProviderClass (TypeCode, TypeName) VALUES ('0001', '银行')";
+        QTest::newRow("a provider class")
+            << "INSERT INTO TProviderClass (TypeCode, TypeName) VALUES ('0001', '银行')";
         QTest::newRow("a loan") << "INSERT INTO TDKMain (BillID) VALUES ('D202501010001')";
-        QTest::newRow("a financing record") << "INSERT INTO TRZMain (BillID) VALUES ('R202501010001')";
+        QTest::newRow("a financing record")
+            << "INSERT INTO TRZMain (BillID) VALUES ('R202501010001')";
     }
 
     void refusesWhatCannotTakeABook()
@@ -255,8 +293,9 @@ private slots:
         t.db().prepare(existing).exec();
         QVERIFY(DemoBook::refusal(t.db()));
         QVERIFY_THROWS_EXCEPTION(StoreError, DemoBook::generate(t.db(), kSmallBook, 1, kToday));
-        QCOMPARE(t.count(QStringLiteral("TBuy")) + t.count(QStringLiteral("TDKMain")) + t.count(QStringLiteral("TRZMain"))
-                     + t.count(QStringLiteral("TProvider")) + t.count(QStringLiteral("TProviderClass")),
+        QCOMPARE(t.count(QStringLiteral("TBuy")) + t.count(QStringLiteral("TDKMain")) +
+                     t.count(QStringLiteral("TRZMain")) + t.count(QStringLiteral("TProvider")) +
+                     t.count(QStringLiteral("TProviderClass")),
                  qint64(1));
     }
 

@@ -53,8 +53,11 @@ private slots:
         const qint64 li = book.add(Customer{.name = "李四"});
 
         const qint64 first = book.add(Loan{.billId = "D202404010001", .client = zhang});
-        book.add(LoanLine{
-            .loan = first, .instalment = 1, .dueDate = "2024-04-28", .principalDue = 100, .interestDue = 10});
+        book.add(LoanLine{.loan = first,
+                          .instalment = 1,
+                          .dueDate = "2024-04-28",
+                          .principalDue = 100,
+                          .interestDue = 10});
         book.add(LoanLine{.loan = first,
                           .instalment = 2,
                           .dueDate = "2024-05-01",
@@ -80,8 +83,11 @@ private slots:
                           .dueDate = "2024-05-31 15:00:00",
                           .principalDue = 100,
                           .interestDue = 10});
-        book.add(LoanLine{
-            .loan = first, .instalment = 5, .dueDate = "2024-06-01", .principalDue = 100, .interestDue = 10});
+        book.add(LoanLine{.loan = first,
+                          .instalment = 5,
+                          .dueDate = "2024-06-01",
+                          .principalDue = 100,
+                          .interestDue = 10});
 
         const qint64 second = book.add(Loan{.billId = "D202404020001", .client = obrien});
         book.add(LoanLine{.loan = second,
@@ -91,10 +97,14 @@ private slots:
                           .interestDue = 5,
                           .state = 1,
                           .amountRepaid = 55});
-        book.add(LoanLine{
-            .loan = second, .instalment = 2, .dueDate = "2024-05-15", .principalDue = 50, .interestDue = 5});
+        book.add(LoanLine{.loan = second,
+                          .instalment = 2,
+                          .dueDate = "2024-05-15",
+                          .principalDue = 50,
+                          .interestDue = 5});
 
-        const qint64 givenUp = book.add(Loan{.billId = "D202404030001", .client = li, .givenUp = 1});
+        const qint64 givenUp =
+            book.add(Loan{.billId = "D202404030001", .client = li, .givenUp = 1});
         book.add(LoanLine{.loan = givenUp, .dueDate = "2024-05-20", .principalDue = 80});
 
         const qint64 noFlag =
@@ -123,8 +133,10 @@ private slots:
                                .principalDue = 10000,
                                .interestDue = 100});
         const qint64 own = book.add(Financing{.billId = "R202404020001", .provider = ohara});
-        book.add(FinancingLine{
-            .financing = own, .dueDate = "2024-05-31 10:00:00", .principalDue = 500, .interestDue = 5});
+        book.add(FinancingLine{.financing = own,
+                               .dueDate = "2024-05-31 10:00:00",
+                               .principalDue = 500,
+                               .interestDue = 5});
     }
 
     void loanDueList_data()

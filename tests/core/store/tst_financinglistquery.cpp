@@ -66,8 +66,8 @@ private slots:
                                .interestDue = 100,
                                .state = 1,
                                .amountRepaid = 100});
-        book.add(
-            FinancingLine{.financing = first, .instalment = 2, .dueDate = "2024-06-20", .interestDue = 100});
+        book.add(FinancingLine{
+            .financing = first, .instalment = 2, .dueDate = "2024-06-20", .interestDue = 100});
         book.add(FinancingLine{.financing = first,
                                .instalment = 3,
                                .dueDate = "2024-07-01",
@@ -78,8 +78,10 @@ private slots:
                                                    .provider = own,
                                                    .enteredAt = "2024-03-01 17:00:00",
                                                    .total = 5000});
-        book.add(FinancingLine{
-            .financing = ownFunds, .dueDate = "2024-08-01", .principalDue = 5000, .interestDue = 50});
+        book.add(FinancingLine{.financing = ownFunds,
+                               .dueDate = "2024-08-01",
+                               .principalDue = 5000,
+                               .interestDue = 50});
 
         const qint64 settled = book.add(Financing{.billId = "R202404010001",
                                                   .provider = ohara,

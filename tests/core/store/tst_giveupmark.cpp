@@ -57,8 +57,10 @@ void TestGiveUpMark::onlyTheChosenLoanChanges()
     const qint64 chosen = f.addLoan(QStringLiteral("D1"), 1, 1, 2.0, 1000.0);
     const qint64 other = f.addLoan(QStringLiteral("D2"), 1, 1, 2.0, 1000.0);
     GiveUpMark::setState(f.db(), chosen, 1);
-    QCOMPARE(f.value(QStringLiteral("SELECT SZStu FROM TDKMain WHERE ID = ?"), chosen), QStringLiteral("1"));
-    QCOMPARE(f.value(QStringLiteral("SELECT SZStu FROM TDKMain WHERE ID = ?"), other), QStringLiteral("0"));
+    QCOMPARE(f.value(QStringLiteral("SELECT SZStu FROM TDKMain WHERE ID = ?"), chosen),
+             QStringLiteral("1"));
+    QCOMPARE(f.value(QStringLiteral("SELECT SZStu FROM TDKMain WHERE ID = ?"), other),
+             QStringLiteral("0"));
     QCOMPARE(GiveUpMark::emptyListMessage(), QStringLiteral("没有可标注为死帐的贷款记录"));
 }
 

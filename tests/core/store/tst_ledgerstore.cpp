@@ -26,7 +26,8 @@ LoanRecord sampleLoan(qint64 customer, const QString &bill)
     h.purpose = QStringLiteral("周转");
     h.remark = QStringLiteral("O'Brien 的 \"备注\"");
     applyLoanPlan(LoanPlan::EqualPrincipal, h.terms(), record.schedule);
-    record.attachments.add({std::nullopt, QStringLiteral("合同.pdf"), QStringLiteral("pdf"), QStringLiteral("20110115090000.pdf")});
+    record.attachments.add({std::nullopt, QStringLiteral("合同.pdf"), QStringLiteral("pdf"),
+                            QStringLiteral("20110115090000.pdf")});
     return record;
 }
 
@@ -35,15 +36,32 @@ DateTime at(const char *isoDateTime)
     return DateTime::parseIso(QString::fromLatin1(isoDateTime)).value();
 }
 
-QString shown(const QString &value) { return u'"' + value + u'"'; }
-QString shown(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
-QString shown(qint64 value) { return QString::number(value); }
-QString shown(int value) { return QString::number(value); }
-QString shown(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-QString shown(const DateTime &value) { return value.toIsoDateTime(); }
+QString shown(const QString &value)
+{
+    return u'"' + value + u'"';
+}
+QString shown(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+QString shown(qint64 value)
+{
+    return QString::number(value);
+}
+QString shown(int value)
+{
+    return QString::number(value);
+}
+QString shown(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+QString shown(const DateTime &value)
+{
+    return value.toIsoDateTime();
+}
 template <typename Enum>
-    requires std::is_enum_v<Enum>
-QString shown(Enum value)
+requires std::is_enum_v<Enum> QString shown(Enum value)
 {
     return QString::number(static_cast<int>(value));
 }
@@ -53,19 +71,20 @@ template <typename T> QString shown(const std::optional<T> &value)
 }
 
 // Compares two rows field by field and names each field that differs, with both values.
-template <typename Row>
-class FieldCompare
+template <typename Row> class FieldCompare
 {
 public:
     FieldCompare(const Row &loaded, const Row &expected, QString where, QStringList &differences)
-        : m_loaded(loaded), m_expected(expected), m_where(std::move(where)), m_differences(differences)
+        : m_loaded(loaded), m_expected(expected), m_where(std::move(where)),
+          m_differences(differences)
     {
     }
     template <typename T> void operator()(const char *name, T Row::*field)
     {
         if (!(m_loaded.*field == m_expected.*field))
             m_differences << QStringLiteral("%1 %2: loaded %3, expected %4")
-                                 .arg(m_where, QLatin1String(name), shown(m_loaded.*field), shown(m_expected.*field));
+                                 .arg(m_where, QLatin1String(name), shown(m_loaded.*field),
+                                      shown(m_expected.*field));
     }
 
 private:
@@ -134,7 +153,8 @@ void compareHeader(const FinancingHeader &loaded, const FinancingHeader &expecte
     field("bankNo", &H::bankNo);
 }
 
-void compareLine(const AgreementLine &loaded, const AgreementLine &expected, int number, QStringList &out)
+void compareLine(const AgreementLine &loaded, const AgreementLine &expected, int number,
+                 QStringList &out)
 {
     using L = AgreementLine;
     FieldCompare<L> field(loaded, expected, QStringLiteral("line %1").arg(number), out);
@@ -155,7 +175,8 @@ void compareLine(const AgreementLine &loaded, const AgreementLine &expected, int
     field("dailyRate", &L::dailyRate);
 }
 
-void compareAttachment(const Attachment &loaded, const Attachment &expected, int number, QStringList &out)
+void compareAttachment(const Attachment &loaded, const Attachment &expected, int number,
+                       QStringList &out)
 {
     using A = Attachment;
     FieldCompare<A> field(loaded, expected, QStringLiteral("attachment %1").arg(number), out);
@@ -167,20 +188,23 @@ void compareAttachment(const Attachment &loaded, const Attachment &expected, int
 
 // Every field of the header, of each line and of each attachment row that differs between
 // the loaded record and the expected one, joined for the failure message.
-template <typename Record>
-QString differences(const Record &loaded, const Record &expected)
+template <typename Record> QString differences(const Record &loaded, const Record &expected)
 {
     QStringList out;
     compareHeader(loaded.header, expected.header, out);
     const int lines = loaded.schedule.count();
     if (lines != expected.schedule.count())
-        out << QStringLiteral("line count: loaded %1, expected %2").arg(lines).arg(expected.schedule.count());
+        out << QStringLiteral("line count: loaded %1, expected %2")
+                   .arg(lines)
+                   .arg(expected.schedule.count());
     for (int i = 0; i < std::min(lines, expected.schedule.count()); ++i)
         compareLine(loaded.schedule.at(i), expected.schedule.at(i), i + 1, out);
     const auto &rows = loaded.attachments.rows();
     const auto &expectedRows = expected.attachments.rows();
     if (rows.size() != expectedRows.size())
-        out << QStringLiteral("attachment count: loaded %1, expected %2").arg(rows.size()).arg(expectedRows.size());
+        out << QStringLiteral("attachment count: loaded %1, expected %2")
+                   .arg(rows.size())
+                   .arg(expectedRows.size());
     for (size_t i = 0; i < std::min(rows.size(), expectedRows.size()); ++i)
         compareAttachment(rows[i], expectedRows[i], int(i) + 1, out);
     return out.join(QStringLiteral("; "));
@@ -203,7 +227,9 @@ AgreementLine line(int instalment, const char *dueDate, double principalBefore, 
 // A customer whose contact fields are those of the header, as the editor shows them once picked.
 qint64 addCustomerOf(Database &db, const LoanHeader &h)
 {
-    db.prepare(QStringLiteral("INSERT INTO TBuy (Name, LinkName, Address, Tel, Mobile, SFCode) VALUES (?, ?, ?, ?, ?, ?)"))
+    db
+        .prepare(QStringLiteral(
+            "INSERT INTO TBuy (Name, LinkName, Address, Tel, Mobile, SFCode) VALUES (?, ?, ?, ?, ?, ?)"))
         .bind(1, h.clientName)
         .bind(2, h.linkName)
         .bind(3, h.address)
@@ -216,8 +242,10 @@ qint64 addCustomerOf(Database &db, const LoanHeader &h)
 
 qint64 addProviderOf(Database &db, const FinancingHeader &h)
 {
-    db.prepare(QStringLiteral("INSERT INTO TProvider (ClientName, LinkName, Address, Tele, MobileCode, BankNo) "
-                              "VALUES (?, ?, ?, ?, ?, ?)"))
+    db
+        .prepare(QStringLiteral(
+            "INSERT INTO TProvider (ClientName, LinkName, Address, Tele, MobileCode, BankNo) "
+            "VALUES (?, ?, ?, ?, ?, ?)"))
         .bind(1, h.clientName)
         .bind(2, h.linkName)
         .bind(3, h.address)
@@ -261,7 +289,8 @@ LoanRecord everyFieldLoan()
     h.tel = QStringLiteral("0571-8888'1");
     h.mobile = QStringLiteral("13800138000");
 
-    AgreementLine repaid = line(1, "2011-01-15 10:20:30", 123456.78, 0, 5637.987654321, RepaymentState::Repaid);
+    AgreementLine repaid =
+        line(1, "2011-01-15 10:20:30", 123456.78, 0, 5637.987654321, RepaymentState::Repaid);
     repaid.amountRepaid = 5637.987654321;
     repaid.principalRepaid = 0.0;
     repaid.interestRepaid = 5637.987654321;
@@ -269,22 +298,28 @@ LoanRecord everyFieldLoan()
     repaid.lateInterest = 12.345;
     repaid.lateInterestRepaid = true;
     repaid.dailyRate = 0.0456;
-    AgreementLine partly = line(2, "2011-03-15", 123456.78, 61728.39, 826.1854641401003, RepaymentState::PartlyRepaid);
+    AgreementLine partly =
+        line(2, "2011-03-15", 123456.78, 61728.39, 826.1854641401003, RepaymentState::PartlyRepaid);
     partly.amountRepaid = 1000.01;
     partly.principalRepaid = 400.004;
     partly.interestRepaid = 600.006;
     partly.amountToRepay = 61554.5654641401;
     partly.lateInterest = 3.5;
     partly.dailyRate = 0.05;
-    AgreementLine open = line(3, "2011-05-15 08:00:01", 61728.39, 30000, 281.9, RepaymentState::NotRepaid);
+    AgreementLine open =
+        line(3, "2011-05-15 08:00:01", 61728.39, 30000, 281.9, RepaymentState::NotRepaid);
     open.amountToRepay = 30281.9;
-    AgreementLine last = line(4, "2011-07-15 16:05:59", 31728.39, 31728.39, 144.7, RepaymentState::NotRepaid);
+    AgreementLine last =
+        line(4, "2011-07-15 16:05:59", 31728.39, 31728.39, 144.7, RepaymentState::NotRepaid);
     last.amountToRepay = 31873.09;
     record.schedule = Schedule({repaid, partly, open, last});
 
-    record.attachments.add({std::nullopt, QStringLiteral("合同 O'Brien.pdf"), QStringLiteral("pdf"), QStringLiteral("20110115094107.pdf")});
-    record.attachments.add({std::nullopt, QStringLiteral("身份证䶮.jpg"), QStringLiteral("jpg"), QStringLiteral("2011011509410700.jpg")});
-    record.attachments.add({std::nullopt, QStringLiteral("𠮷'.txt"), QStringLiteral("txt"), QStringLiteral("2011011509410701.txt")});
+    record.attachments.add({std::nullopt, QStringLiteral("合同 O'Brien.pdf"), QStringLiteral("pdf"),
+                            QStringLiteral("20110115094107.pdf")});
+    record.attachments.add({std::nullopt, QStringLiteral("身份证䶮.jpg"), QStringLiteral("jpg"),
+                            QStringLiteral("2011011509410700.jpg")});
+    record.attachments.add({std::nullopt, QStringLiteral("𠮷'.txt"), QStringLiteral("txt"),
+                            QStringLiteral("2011011509410701.txt")});
     return record;
 }
 
@@ -312,17 +347,21 @@ FinancingRecord everyFieldFinancing()
     h.mobileCode = QStringLiteral("13900139000");
     h.bankNo = QStringLiteral("6222'0000䶮");
 
-    AgreementLine paid = line(1, "2013-04-10 09:00:01", 250000.5, 50000.25, 8125.01625, RepaymentState::Repaid);
+    AgreementLine paid =
+        line(1, "2013-04-10 09:00:01", 250000.5, 50000.25, 8125.01625, RepaymentState::Repaid);
     paid.amountRepaid = 58125.26625;
     paid.principalRepaid = 50000.25;
     paid.interestRepaid = 8125.01625;
     paid.amountToRepay = 0.5;
-    AgreementLine open = line(2, "2013-07-10", 200000.25, 200000.25, 6500.008125, RepaymentState::NotRepaid);
+    AgreementLine open =
+        line(2, "2013-07-10", 200000.25, 200000.25, 6500.008125, RepaymentState::NotRepaid);
     open.amountToRepay = 206500.258125;
     record.schedule = Schedule({paid, open});
 
-    record.attachments.add({std::nullopt, QStringLiteral("借据'䶮.pdf"), QStringLiteral("pdf"), QStringLiteral("20130110081545.pdf")});
-    record.attachments.add({std::nullopt, QStringLiteral("𠮷.png"), QStringLiteral("png"), QStringLiteral("2013011008154500.png")});
+    record.attachments.add({std::nullopt, QStringLiteral("借据'䶮.pdf"), QStringLiteral("pdf"),
+                            QStringLiteral("20130110081545.pdf")});
+    record.attachments.add({std::nullopt, QStringLiteral("𠮷.png"), QStringLiteral("png"),
+                            QStringLiteral("2013011008154500.png")});
     return record;
 }
 
@@ -357,13 +396,16 @@ private slots:
         TestDatabase t;
         FixedClock clock(DateTime(d("2011-01-15")));
         LoanStore loans(t.db(), clock);
-        LoanRecord record = sampleLoan(t.addCustomer(QStringLiteral("李四")), QStringLiteral("D'201101150001"));
+        LoanRecord record =
+            sampleLoan(t.addCustomer(QStringLiteral("李四")), QStringLiteral("D'201101150001"));
         loans.save(record);
-        QCOMPARE(loans.billIdRefusal(QStringLiteral("  "), -1).value_or(QString()), QStringLiteral("请输入单号！"));
+        QCOMPARE(loans.billIdRefusal(QStringLiteral("  "), -1).value_or(QString()),
+                 QStringLiteral("请输入单号！"));
         // an apostrophe is a character like any other
         QCOMPARE(loans.billIdRefusal(QStringLiteral("D'201101150001"), -1).value_or(QString()),
                  QStringLiteral("您输入的单号已经被使用，请使用其他单号！"));
-        QVERIFY(!loans.billIdRefusal(QStringLiteral("D'201101150001"), record.header.id)); // its own number
+        QVERIFY(!loans.billIdRefusal(QStringLiteral("D'201101150001"),
+                                     record.header.id)); // its own number
         QVERIFY(!loans.billIdRefusal(QStringLiteral("D201101150002"), -1));
         FinancingStore financing(t.db(), clock);
         QVERIFY(!financing.billIdRefusal(QStringLiteral("D'201101150001"), -1)); // another ledger
@@ -374,7 +416,8 @@ private slots:
         TestDatabase t;
         FixedClock clock(DateTime(d("2011-01-15")));
         LoanStore loans(t.db(), clock);
-        const qint64 customer = t.addCustomer(QStringLiteral("王'五"), QStringLiteral("13800138000"));
+        const qint64 customer =
+            t.addCustomer(QStringLiteral("王'五"), QStringLiteral("13800138000"));
         LoanRecord record = sampleLoan(customer, QStringLiteral("D201101150001"));
         loans.save(record);
         QVERIFY(record.header.id > 0);
@@ -390,9 +433,11 @@ private slots:
         QCOMPARE(scheduleText(loaded->schedule), scheduleText(record.schedule));
         QCOMPARE(loaded->attachments.rows().at(0).originalName, QStringLiteral("合同.pdf"));
         QVERIFY(!loaded->schedule.at(0).principalRepaid); // never repaid: empty, not 0
-        QCOMPARE(loans.idOfBill(QStringLiteral("D201101150001")), std::optional<qint64>(record.header.id));
+        QCOMPARE(loans.idOfBill(QStringLiteral("D201101150001")),
+                 std::optional<qint64>(record.header.id));
         QCOMPARE(loans.suggestions(QStringLiteral("UseFor")), QStringList{QStringLiteral("周转")});
-        QVERIFY_THROWS_EXCEPTION(StoreError, loans.suggestions(QStringLiteral("desp; DROP TABLE TDKMain")));
+        QVERIFY_THROWS_EXCEPTION(StoreError,
+                                 loans.suggestions(QStringLiteral("desp; DROP TABLE TDKMain")));
 
         // lines removed and added, attachment removed: the save follows
         LoanRecord changed = *loaded;
@@ -424,7 +469,8 @@ private slots:
         FixedClock clock(DateTime(d("2011-01-15")));
         LoanStore loans(t.db(), clock);
         t.db().execScript(trigger);
-        LoanRecord record = sampleLoan(t.addCustomer(QStringLiteral("赵六")), QStringLiteral("D201101150001"));
+        LoanRecord record =
+            sampleLoan(t.addCustomer(QStringLiteral("赵六")), QStringLiteral("D201101150001"));
         QVERIFY_THROWS_EXCEPTION(StoreError, loans.save(record));
         QCOMPARE(t.count(QStringLiteral("TDKMain")), 0);
         QCOMPARE(t.count(QStringLiteral("TDKYDDetail")), 0);
@@ -522,12 +568,14 @@ private slots:
         third.interestRepaid = 100.5;
         third.dailyRate = 0.0333;
         changed.schedule.removeLast();
-        AgreementLine added = line(4, "2011-09-15 17:00:00", 31728.39, 31728.39, 951.8517, RepaymentState::NotRepaid);
+        AgreementLine added =
+            line(4, "2011-09-15 17:00:00", 31728.39, 31728.39, 951.8517, RepaymentState::NotRepaid);
         added.lateInterest = 0.5;
         added.dailyRate = 0.04;
         changed.schedule.append(added);
         changed.attachments.remove(1);
-        changed.attachments.add({std::nullopt, QStringLiteral("补充 O'Brien.docx"), QStringLiteral("docx"), QStringLiteral("2011011611121300.docx")});
+        changed.attachments.add({std::nullopt, QStringLiteral("补充 O'Brien.docx"),
+                                 QStringLiteral("docx"), QStringLiteral("2011011611121300.docx")});
         store.save(changed);
 
         const std::optional<LoanRecord> reloaded = fresh.load(record.header.id);
@@ -575,10 +623,13 @@ private slots:
         first.principalRepaid.reset();
         first.interestRepaid.reset();
         changed.schedule.removeLast();
-        changed.schedule.append(line(2, "2013-08-11 10:00:00", 200000.5, 100000, 2200.0055, RepaymentState::NotRepaid));
-        changed.schedule.append(line(3, "2013-12-11 23:59:59", 100000.5, 100000.5, 4400.022, RepaymentState::NotRepaid));
+        changed.schedule.append(
+            line(2, "2013-08-11 10:00:00", 200000.5, 100000, 2200.0055, RepaymentState::NotRepaid));
+        changed.schedule.append(line(3, "2013-12-11 23:59:59", 100000.5, 100000.5, 4400.022,
+                                     RepaymentState::NotRepaid));
         changed.attachments.remove(0);
-        changed.attachments.add({std::nullopt, QStringLiteral("回执'.jpg"), QStringLiteral("jpg"), QStringLiteral("2013011110000000.jpg")});
+        changed.attachments.add({std::nullopt, QStringLiteral("回执'.jpg"), QStringLiteral("jpg"),
+                                 QStringLiteral("2013011110000000.jpg")});
         store.save(changed);
         QCOMPARE(changed.header.remark, QStringLiteral(" ")); // empty remarks are one blank
 

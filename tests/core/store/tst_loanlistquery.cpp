@@ -95,8 +95,11 @@ private slots:
                           .principalRepaid = 200,
                           .interestRepaid = 100,
                           .lateInterest = 7.5});
-        book.add(LoanLine{
-            .loan = first, .instalment = 3, .dueDate = "2024-07-01", .principalDue = 1000, .interestDue = 100});
+        book.add(LoanLine{.loan = first,
+                          .instalment = 3,
+                          .dueDate = "2024-07-01",
+                          .principalDue = 1000,
+                          .interestDue = 100});
 
         // Overdue and unpaid: needs attention. Two open lines on one day: the first entered
         // counts as the earliest.
@@ -105,10 +108,16 @@ private slots:
                                             .enteredAt = "2024-03-15 18:30:00",
                                             .total = 500,
                                             .clerk = "小王"});
-        book.add(LoanLine{
-            .loan = second, .instalment = 1, .dueDate = "2024-06-10", .principalDue = 200, .interestDue = 10});
-        book.add(LoanLine{
-            .loan = second, .instalment = 2, .dueDate = "2024-06-10", .principalDue = 300, .interestDue = 20});
+        book.add(LoanLine{.loan = second,
+                          .instalment = 1,
+                          .dueDate = "2024-06-10",
+                          .principalDue = 200,
+                          .interestDue = 10});
+        book.add(LoanLine{.loan = second,
+                          .instalment = 2,
+                          .dueDate = "2024-06-10",
+                          .principalDue = 300,
+                          .interestDue = 20});
 
         const qint64 repaid = book.add(Loan{.billId = "D202405010001",
                                             .client = li,
@@ -131,7 +140,8 @@ private slots:
                                              .enteredAt = "2024-05-02",
                                              .total = 800,
                                              .givenUp = 1});
-        book.add(LoanLine{.loan = givenUp, .dueDate = "2024-06-24", .principalDue = 800, .interestDue = 40});
+        book.add(LoanLine{
+            .loan = givenUp, .dueDate = "2024-06-24", .principalDue = 800, .interestDue = 40});
 
         // As the editor saves it: no give-up flag written, no lines yet.
         book.add(Loan{.billId = "D202406010001",

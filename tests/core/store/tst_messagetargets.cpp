@@ -46,7 +46,8 @@ void TestMessageTargets::oneTargetPerValidMobileInListOrder()
 
 void TestMessageTargets::targetLineFields()
 {
-    const MessageTargets::DueLine line{QStringLiteral("钱七"), Date::fromYmd(2025, 1, 9), 1234.5, 0.0};
+    const MessageTargets::DueLine line{QStringLiteral("钱七"), Date::fromYmd(2025, 1, 9), 1234.5,
+                                       0.0};
     QCOMPARE(MessageTargets::targetLine(QStringLiteral("15000000000"), line),
              QStringLiteral("15000000000\t钱七\t2025年01月09日\t1234.50元"));
     QCOMPARE(MessageTargets::explanation(),

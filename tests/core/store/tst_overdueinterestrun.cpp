@@ -90,8 +90,7 @@ void TestOverdueInterestRun::chargesByTheDay()
 
     QCOMPARE(outcome.readiness, OverdueInterestRun::Readiness::Due);
     QCOMPARE(outcome.lines, 1);
-    QCOMPARE(f.real(QStringLiteral("SELECT YCGHLX FROM TDKYDDetail WHERE ID = ?"), line),
-             expected);
+    QCOMPARE(f.real(QStringLiteral("SELECT YCGHLX FROM TDKYDDetail WHERE ID = ?"), line), expected);
     QCOMPARE(f.real(QStringLiteral("SELECT YingHTotal FROM TDKMain WHERE ID = ?"), loan),
              5000.0 + expected - previous);
     QCOMPARE(f.value(QStringLiteral("SELECT LastDKPdDate FROM TPara")), now.toIsoDateTime());
@@ -123,8 +122,7 @@ void TestOverdueInterestRun::onlyLinesBeforeTodayAreCharged()
 
     QCOMPARE(outcome.lines, charged);
     const double expected = charged ? 1000.0 * 1 * 0.1 / 100 : 2.5;
-    QCOMPARE(f.real(QStringLiteral("SELECT YCGHLX FROM TDKYDDetail WHERE ID = ?"), line),
-             expected);
+    QCOMPARE(f.real(QStringLiteral("SELECT YCGHLX FROM TDKYDDetail WHERE ID = ?"), line), expected);
     // The run is done for the day even when nothing was overdue.
     QCOMPARE(f.value(QStringLiteral("SELECT LastDKPdDate FROM TPara")),
              QStringLiteral("2024-05-11 09:00:00"));
@@ -159,8 +157,10 @@ void TestOverdueInterestRun::laterDayRecomputesFromTheAgreedDate()
     CollectFixture f;
     f.setParameters(1, QString());
     const qint64 loan = f.addLoan(QStringLiteral("D1"), 1, 1, 3.0, 5000.0);
-    const qint64 first = f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0);
-    const qint64 second = f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-06"), 2000.0);
+    const qint64 first =
+        f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0);
+    const qint64 second =
+        f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-06"), 2000.0);
 
     FixedClock clock(at(2024, 5, 11, 9));
     OverdueInterestRun(f.db(), clock).run();
@@ -181,9 +181,12 @@ void TestOverdueInterestRun::repaidAndPartlyRepaidLinesAreUntouched()
     CollectFixture f;
     f.setParameters(1, QString());
     const qint64 loan = f.addLoan(QStringLiteral("D1"), 1, 1, 3.0, 5000.0, 1);
-    const qint64 partly = f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0, 2, 3.0);
-    const qint64 repaid = f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0, 1, 4.0);
-    const qint64 open = f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0, 0);
+    const qint64 partly =
+        f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0, 2, 3.0);
+    const qint64 repaid =
+        f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0, 1, 4.0);
+    const qint64 open =
+        f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0, 0);
 
     FixedClock clock(at(2024, 5, 11, 9));
     QCOMPARE(OverdueInterestRun(f.db(), clock).run().lines, 1);
@@ -221,8 +224,10 @@ void TestOverdueInterestRun::linesWithoutRateOrLoanKeepTheirValue()
     CollectFixture f;
     f.setParameters(1, QString());
     const qint64 unknownType = f.addLoan(QStringLiteral("D1"), 1, 7, 3.0, 5000.0);
-    const qint64 a = f.addLine(unknownType, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0, 0, 1.0);
-    const qint64 b = f.addLine(999, QStringLiteral("D9"), QStringLiteral("2024-05-01"), 1000.0, 0, 2.0);
+    const qint64 a =
+        f.addLine(unknownType, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0, 0, 1.0);
+    const qint64 b =
+        f.addLine(999, QStringLiteral("D9"), QStringLiteral("2024-05-01"), 1000.0, 0, 2.0);
 
     FixedClock clock(at(2024, 5, 11, 9));
     OverdueInterestRun(f.db(), clock).run();
@@ -247,7 +252,7 @@ void TestOverdueInterestRun::reportsCountAndProgress()
     const auto outcome = OverdueInterestRun(f.db(), clock)
                              .run({[&](int n) { counted.append(n); },
                                    [&](int k, int n) {
-                                       captions.append(OverdueInterestRun::progressCaption(k, n));
+        captions.append(OverdueInterestRun::progressCaption(k, n));
                                    }});
     QCOMPARE(outcome.lines, 3);
     QCOMPARE(counted, QList<int>{3});
@@ -271,10 +276,10 @@ void TestOverdueInterestRun::countComesBeforeTheTransactionBegins()
     bool lockedWhileCharging = false;
     OverdueInterestRun(f.db(), clock)
         .run({[&](int) {
-                  lockedWhenCounted = f.db().inTransaction();
-                  chargedWhenCounted =
-                      f.value(QStringLiteral("SELECT YCGHLX FROM TDKYDDetail WHERE ID = ?"), line);
-                  lastRunWhenCounted = f.value(QStringLiteral("SELECT LastDKPdDate FROM TPara"));
+        lockedWhenCounted = f.db().inTransaction();
+        chargedWhenCounted =
+            f.value(QStringLiteral("SELECT YCGHLX FROM TDKYDDetail WHERE ID = ?"), line);
+        lastRunWhenCounted = f.value(QStringLiteral("SELECT LastDKPdDate FROM TPara"));
               },
               [&](int, int) { lockedWhileCharging = f.db().inTransaction(); }});
     QVERIFY(!lockedWhenCounted);
@@ -323,17 +328,15 @@ void TestOverdueInterestRun::changesWhileTheCountIsShownAreTakenIntoAccount()
 
     FixedClock clock(at(2024, 5, 11, 9));
     QList<int> counted;
-    const auto outcome =
-        OverdueInterestRun(f.db(), clock)
-            .run({[&](int n) {
-                      counted.append(n);
-                      if (otherConnection)
-                          Database::open(f.folder().databaseFile(), CollectFixture::key())
-                              .execScript(change);
-                      else
-                          f.db().execScript(change);
-                  },
-                  {}});
+    const auto outcome = OverdueInterestRun(f.db(), clock)
+                             .run({[&](int n) {
+        counted.append(n);
+        if (otherConnection)
+            Database::open(f.folder().databaseFile(), CollectFixture::key()).execScript(change);
+        else
+            f.db().execScript(change);
+                                   },
+                                   {}});
     QCOMPARE(counted, QList<int>{2});
     QCOMPARE(int(outcome.readiness), readiness);
     QCOMPARE(f.real(QStringLiteral("SELECT YCGHLX FROM TDKYDDetail WHERE ID = 1")), firstCharged);
@@ -348,23 +351,27 @@ void TestOverdueInterestRun::failureRollsBackTheWholeRun()
     CollectFixture f;
     f.setParameters(1, QString());
     const qint64 loan = f.addLoan(QStringLiteral("D1"), 1, 1, 3.0, 5000.0);
-    const qint64 first = f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0);
-    const qint64 second = f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0);
+    const qint64 first =
+        f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0);
+    const qint64 second =
+        f.addLine(loan, QStringLiteral("D1"), QStringLiteral("2024-05-01"), 1000.0);
     f.db().execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON TDKYDDetail "
                                      "WHEN NEW.ID = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
                           .arg(second));
 
     FixedClock clock(at(2024, 5, 11, 9));
     QVERIFY_THROWS_EXCEPTION(StoreError, OverdueInterestRun(f.db(), clock).run());
-    QVERIFY(f.value(QStringLiteral("SELECT YCGHLX FROM TDKYDDetail WHERE ID = ?"), first).isEmpty());
+    QVERIFY(
+        f.value(QStringLiteral("SELECT YCGHLX FROM TDKYDDetail WHERE ID = ?"), first).isEmpty());
     QCOMPARE(f.real(QStringLiteral("SELECT YingHTotal FROM TDKMain WHERE ID = ?"), loan), 5000.0);
     QVERIFY(f.value(QStringLiteral("SELECT LastDKPdDate FROM TPara")).isEmpty());
 }
 
 void TestOverdueInterestRun::texts()
 {
-    QCOMPARE(OverdueInterestRun::countMessage(12),
-             QStringLiteral("有12条贷款记录已经逾期未归还，请点确认软件自动按日利息生成逾期利息！"));
+    QCOMPARE(
+        OverdueInterestRun::countMessage(12),
+        QStringLiteral("有12条贷款记录已经逾期未归还，请点确认软件自动按日利息生成逾期利息！"));
     QCOMPARE(OverdueInterestRun::finishedCaption(), QStringLiteral("禾川贷款管理"));
 }
 

@@ -49,7 +49,8 @@ private slots:
         QFETCH(QString, row);
         TestDatabase t;
         ProviderStore store(t.db());
-        const AddOutcome outcome = store.add({QStringLiteral("王五"), source, QStringLiteral("139"), QStringLiteral("6222")});
+        const AddOutcome outcome = store.add(
+            {QStringLiteral("王五"), source, QStringLiteral("139"), QStringLiteral("6222")});
         QVERIFY(outcome.added());
         QCOMPARE(outcome.code, QStringLiteral("WW"));
         QCOMPARE(storedRow(t.db(), *outcome.id), row);
@@ -60,9 +61,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("blank") << "" << "拆借人名称必须输入！";
-        QTest::newRow("used") << "王五" << "同名的拆借人已经存在，请做一定的区分！";
-        QTest::newRow("26 Chinese characters") << QString(26, u'资') << "拆借人名称不能超过50个字节（一个汉字算两个）！";
+        QTest::newRow("blank") << ""
+                               << "拆借人名称必须输入！";
+        QTest::newRow("used") << "王五"
+                              << "同名的拆借人已经存在，请做一定的区分！";
+        QTest::newRow("26 Chinese characters")
+            << QString(26, u'资') << "拆借人名称不能超过50个字节（一个汉字算两个）！";
     }
     void refusals()
     {

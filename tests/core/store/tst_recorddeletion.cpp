@@ -108,7 +108,8 @@ void TestRecordDeletion::texts()
 {
     QCOMPARE(RecordDeletion::refusalText(Kind::Loan),
              QStringLiteral("选定贷款单存在已归还记录，不能删除！"));
-    QCOMPARE(RecordDeletion::questionText(Kind::Loan), QStringLiteral("您确认删除选定的贷款记录吗？"));
+    QCOMPARE(RecordDeletion::questionText(Kind::Loan),
+             QStringLiteral("您确认删除选定的贷款记录吗？"));
     QCOMPARE(RecordDeletion::failureText(), QStringLiteral("删除数据发生错误！"));
 }
 

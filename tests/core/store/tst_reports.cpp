@@ -27,9 +27,11 @@ QStringList reportText(const std::vector<ReportRow> &rows)
 {
     QStringList lines;
     for (const ReportRow &r : rows)
-        lines.append(QStringList{r.name, cell(r.principalTotal), cell(r.principalFallenDue), cell(r.principalCollected),
-                                 cell(r.principalUncollected), cell(r.principalBalance), cell(r.interestTotal), cell(r.interestFallenDue),
-                                 cell(r.interestCollected), cell(r.interestUncollected), cell(r.interestBalance)}
+        lines.append(QStringList{r.name, cell(r.principalTotal), cell(r.principalFallenDue),
+                                 cell(r.principalCollected), cell(r.principalUncollected),
+                                 cell(r.principalBalance), cell(r.interestTotal),
+                                 cell(r.interestFallenDue), cell(r.interestCollected),
+                                 cell(r.interestUncollected), cell(r.interestBalance)}
                          .join(u'|'));
     return lines;
 }
@@ -89,16 +91,21 @@ private slots:
                           .amountRepaid = 300,
                           .principalRepaid = 200,
                           .interestRepaid = 100});
-        book.add(LoanLine{
-            .loan = first, .instalment = 3, .dueDate = "2024-06-15", .principalDue = 1000, .interestDue = 100});
+        book.add(LoanLine{.loan = first,
+                          .instalment = 3,
+                          .dueDate = "2024-06-15",
+                          .principalDue = 1000,
+                          .interestDue = 100});
         const qint64 second =
             book.add(Loan{.billId = "D202404020001", .client = zhang, .total = 2000});
-        book.add(LoanLine{.loan = second, .dueDate = "2024-07-15", .principalDue = 2000, .interestDue = 200});
+        book.add(LoanLine{
+            .loan = second, .dueDate = "2024-07-15", .principalDue = 2000, .interestDue = 200});
         // A loan without lines.
         book.add(Loan{.billId = "D202404030001", .client = li, .total = 500});
         const qint64 fourth =
             book.add(Loan{.billId = "D202404040001", .client = obrien, .total = 1000});
-        book.add(LoanLine{.loan = fourth, .dueDate = "2024-06-16", .principalDue = 1000, .interestDue = 50});
+        book.add(LoanLine{
+            .loan = fourth, .dueDate = "2024-06-16", .principalDue = 1000, .interestDue = 50});
 
         const qint64 bank = book.add(Provider{.name = "建行", .code = "JH", .mainType = 0});
         const qint64 own = book.add(Provider{.name = "自有", .code = "ZY", .mainType = 1});

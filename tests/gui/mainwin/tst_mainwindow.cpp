@@ -287,7 +287,8 @@ private slots:
         page->grid()->setCurrentRow(0);
         prompter.answerQuestion(true);
         run.control<QPushButton>("loanGiveUpButton")->click();
-        QVERIFY(prompter.texts().last().startsWith(QStringLiteral("你确认将顾客[张三]的贷款记录标记为已放弃吗？")));
+        QVERIFY(prompter.texts().last().startsWith(
+            QStringLiteral("你确认将顾客[张三]的贷款记录标记为已放弃吗？")));
         QCOMPARE(page->grid()->model().rowCount(), 1); // given-up loans are left out by default
         run.control<QCheckBox>("loanIncludeGivenUpBox")->click();
         QCOMPARE(page->grid()->model().rowCount(), 2);
@@ -363,10 +364,10 @@ private slots:
         for (bool available : {true, false}) {
             Running run(m_dir->path(), m_clock, false,
                         [&](ScriptedPrompter &, RecordingWindowOpener &windows) {
-                            if (!available)
-                                for (const auto &[kind, controls] : opening)
-                                    windows.setUnavailable(kind);
-                        });
+                if (!available)
+                    for (const auto &[kind, controls] : opening)
+                        windows.setUnavailable(kind);
+            });
             for (const auto &[kind, controls] : opening) {
                 for (const QString &name : controls)
                     QVERIFY2(run.control<QAbstractButton>(qPrintable(name))->isEnabled() ==
@@ -561,9 +562,9 @@ private slots:
         // The login at the start, then the gate.
         Running run(m_dir->path(), m_clock, false,
                     [&](ScriptedPrompter &prompter, RecordingWindowOpener &) {
-                        prompter.answerText(QStringLiteral("abc"));
-                        prompter.answerText(entered);
-                    });
+            prompter.answerText(QStringLiteral("abc"));
+            prompter.answerText(entered);
+        });
         run.control<QAction>(qPrintable(action))->trigger();
         QCOMPARE(run.windows.calls().size(), opened ? 1 : 0);
         QStringList texts{QStringLiteral("请输入登陆/管理密码：")};

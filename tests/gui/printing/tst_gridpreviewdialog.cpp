@@ -1,10 +1,10 @@
+#include "../widgets/loanlistsample.h"
 #include "gui/printing/gridpreviewdialog.h"
 #include "gui/printing/gridprintlayout.h"
 #include "gui/printing/gridprintpainter.h"
 #include "gui/services/scriptedprompter.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridmodel.h"
-#include "../widgets/loanlistsample.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
+#include "../widgets/loanlistsample.h"
 #include "gui/printing/gridprintlayout.h"
 #include "gui/widgets/gridmodel.h"
-#include "../widgets/loanlistsample.h"
 
 #include <QTest>
 
@@ -37,8 +37,8 @@ struct Loans
 // number.
 QSizeF pageFor(int rows, double width = 2000)
 {
-    return {width, GridPrintLayout::titleHeight + 2 * GridPrintLayout::lineHeight
-                       + rows * GridPrintLayout::rowHeight + GridPrintLayout::pageNumberHeight};
+    return {width, GridPrintLayout::titleHeight + 2 * GridPrintLayout::lineHeight +
+                       rows * GridPrintLayout::rowHeight + GridPrintLayout::pageNumberHeight};
 }
 
 } // namespace
@@ -134,8 +134,8 @@ private slots:
             << "LLType" << QStringList{"月", "日", "9", "年", ""};
         QTest::newRow("sum 0.00") << "PayTotal"
                                   << QStringList{"1150.25", "", "2100.00", "896.28", "4146.53"};
-        QTest::newRow("dates yy-MM-dd") << "YDDate"
-                                        << QStringList{"24-04-05", "", "24-03-01", "25-01-15", ""};
+        QTest::newRow("dates yy-MM-dd")
+            << "YDDate" << QStringList{"24-04-05", "", "24-03-01", "25-01-15", ""};
     }
     void cellsAsShownAndTheFooterLine()
     {
@@ -205,9 +205,9 @@ private slots:
         Loans loans(20);
         const QSizeF page = pageFor(3);
         const GridPrintLayout plain(loans.model, QString(), page, false);
-        const int extra = static_cast<int>(
-            (GridPrintLayout::titleHeight + GridPrintLayout::pageNumberHeight)
-            / GridPrintLayout::rowHeight);
+        const int extra =
+            static_cast<int>((GridPrintLayout::titleHeight + GridPrintLayout::pageNumberHeight) /
+                             GridPrintLayout::rowHeight);
         QCOMPARE(plain.rowsPerPage(), 3 + extra);
         QCOMPARE(plain.headingTop(), 0.0);
     }

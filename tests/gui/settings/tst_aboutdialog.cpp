@@ -89,8 +89,9 @@ private slots:
         QCOMPARE(about.windowTitle(), QStringLiteral("关于衡昱"));
         QCOMPARE(labelText(about, "title"), QStringLiteral("某某借贷管理"));
         QCOMPARE(labelText(about, "release"), QStringLiteral("版本：2026121201"));
-        QCOMPARE(labelText(about, "engine"), QStringLiteral("数据库引擎：SQLite " LEND_SQLITE_VERSION
-                                                            "，SQLCipher " LEND_SQLCIPHER_VERSION));
+        QCOMPARE(labelText(about, "engine"),
+                 QStringLiteral("数据库引擎：SQLite " LEND_SQLITE_VERSION
+                                "，SQLCipher " LEND_SQLCIPHER_VERSION));
         QCOMPARE(labelText(about, "notice"), QStringLiteral("示例软件工作室 出品"));
         QCOMPARE(labelText(about, "telephone"), QStringLiteral("联系电话：0571-12345678"));
         QCOMPARE(labelText(about, "webSite"), QStringLiteral("网址：https://lend.example.org/"));

@@ -14,7 +14,7 @@ private slots:
     void showsCaptionPromptAndMaskedBox()
     {
         PasswordDialog box(QStringLiteral("请输入登陆密码："),
-                          QStringLiteral("请输入登陆/管理密码："));
+                           QStringLiteral("请输入登陆/管理密码："));
         QCOMPARE(box.windowTitle(), QStringLiteral("请输入登陆密码："));
         const auto *label = box.findChild<QLabel *>(QStringLiteral("promptLabel"));
         QVERIFY(label);

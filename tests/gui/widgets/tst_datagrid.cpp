@@ -68,8 +68,7 @@ private slots:
         QTest::newRow("0.0") << "Total" << QStringList{"10000.0", "5000.5", "20000.0", "800.3"};
         QTest::newRow("codes, unknown code as value")
             << "LLType" << QStringList{"月", "日", "9", "年"};
-        QTest::newRow("0.0000") << "LLRate"
-                                << QStringList{"1.5000", "0.0500", "2.0000", "12.0000"};
+        QTest::newRow("0.0000") << "LLRate" << QStringList{"1.5000", "0.0500", "2.0000", "12.0000"};
         QTest::newRow("yy-MM-dd, NULL empty")
             << "YDDate" << QStringList{"24-04-05", "", "24-03-01", "25-01-15"};
         QTest::newRow("0.00") << "PayTotal" << QStringList{"1150.25", "", "2100.00", "896.28"};
@@ -173,8 +172,8 @@ private slots:
         QTest::newRow("dates descending, NULL last") << "YDDate" << false << QList<int>{4, 1, 3, 2};
         QTest::newRow("names by pinyin") << "ClientName" << true << QList<int>{2, 3, 1, 4};
         QTest::newRow("codes by value") << "LLType" << true << QList<int>{2, 1, 4, 3};
-        QTest::newRow("equal values keep query order") << "SortIdx" << true
-                                                       << QList<int>{2, 4, 1, 3};
+        QTest::newRow("equal values keep query order")
+            << "SortIdx" << true << QList<int>{2, 4, 1, 3};
         QTest::newRow("equal values descending") << "SortIdx" << false << QList<int>{3, 1, 2, 4};
     }
     void sortOrderByValueKind()
@@ -213,19 +212,23 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("a value from the list matches whole")
-            << "ClientName" << "张三" << QStringList{"张三"};
-        QTest::newRow("other text matches a part") << "ClientName" << "三"
-                                                   << QStringList{"张三", "张三丰"};
-        QTest::newRow("code text") << "LLType" << "日" << QStringList{"李四"};
-        QTest::newRow("formatted text") << "JDStart" << "2024-03"
-                                        << QStringList{"张三", "李四"};
-        QTest::newRow("apostrophe and percent literal") << "ZJCode" << "'Brien 100%"
-                                                        << QStringList{"李四"};
-        QTest::newRow("part ignores case") << "ZJCode" << "o'b" << QStringList{"李四"};
-        QTest::newRow("nothing") << "ClientName" << "赵" << QStringList{};
+        QTest::newRow("a value from the list matches whole") << "ClientName"
+                                                             << "张三" << QStringList{"张三"};
+        QTest::newRow("other text matches a part") << "ClientName"
+                                                   << "三" << QStringList{"张三", "张三丰"};
+        QTest::newRow("code text") << "LLType"
+                                   << "日" << QStringList{"李四"};
+        QTest::newRow("formatted text") << "JDStart"
+                                        << "2024-03" << QStringList{"张三", "李四"};
+        QTest::newRow("apostrophe and percent literal") << "ZJCode"
+                                                        << "'Brien 100%" << QStringList{"李四"};
+        QTest::newRow("part ignores case") << "ZJCode"
+                                           << "o'b" << QStringList{"李四"};
+        QTest::newRow("nothing") << "ClientName"
+                                 << "赵" << QStringList{};
         QTest::newRow("empty text drops the filter")
-            << "ClientName" << "" << QStringList{"张三", "李四", "王五", "张三丰"};
+            << "ClientName"
+            << "" << QStringList{"张三", "李四", "王五", "张三丰"};
     }
     void filterMatchesAWholeValueOrPartOfIt()
     {

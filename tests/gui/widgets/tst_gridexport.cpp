@@ -60,7 +60,8 @@ Sheet readFirstSheet(const QString &path)
             ref = xml.attributes().value("r").toString();
             const QString type = xml.attributes().value("t").toString();
             sheet[ref] = {type.isEmpty() ? QStringLiteral("n") : type,
-                          xml.attributes().hasAttribute("s"), {}};
+                          xml.attributes().hasAttribute("s"),
+                          {}};
         } else if (xml.name() == QLatin1String("v") || xml.name() == QLatin1String("t")) {
             sheet[ref].value = xml.readElementText();
         }
@@ -71,9 +72,8 @@ Sheet readFirstSheet(const QString &path)
 QString text(const Sheet &sheet, const QString &ref)
 {
     const Cell cell = sheet.value(ref);
-    return cell.type == QLatin1String("inlineStr") || cell.type == QLatin1String("str")
-               ? cell.value
-               : QString();
+    return cell.type == QLatin1String("inlineStr") || cell.type == QLatin1String("str") ? cell.value
+                                                                                        : QString();
 }
 
 double number(const Sheet &sheet, const QString &ref)
@@ -102,10 +102,7 @@ struct Exported
     DataGrid grid;
     ScriptedPrompter prompter;
     RecordingDesktopOpener opener;
-    Exported()
-    {
-        grid.setColumns(sample::loanColumns());
-    }
+    Exported() { grid.setColumns(sample::loanColumns()); }
     Sheet run()
     {
         exportGridToExcel(QStringLiteral("禾川民间借贷管理软件"), grid, prompter, opener);
@@ -132,9 +129,9 @@ private slots:
         QVERIFY(exported.opener.opened().first().endsWith(QLatin1String(".xlsx")));
 
         QCOMPARE(text(sheet, "A1"), QStringLiteral("禾川民间借贷管理软件"));
-        const QStringList captions{"借贷单号", "顾客名称", "借贷日期", "贷款金额", "利率类型",
-                                   "利率(%)", "最近应还|约定日期", "最近应还|应归还", "期次",
-                                   "证件号码"};
+        const QStringList captions{"借贷单号", "顾客名称", "借贷日期",          "贷款金额",
+                                   "利率类型", "利率(%)",  "最近应还|约定日期", "最近应还|应归还",
+                                   "期次",     "证件号码"};
         for (int i = 0; i < captions.size(); ++i)
             QCOMPARE(text(sheet, QString(QChar(u'A' + i)) + u'2'), captions[i]);
         QVERIFY(!sheet.contains("K2")); // the hidden ID column is left out
@@ -142,21 +139,21 @@ private slots:
         QCOMPARE(text(sheet, "A3"), QStringLiteral("D202403050001"));
         QCOMPARE(text(sheet, "B3"), QStringLiteral("张三"));
         QCOMPARE(number(sheet, "C3"), double(serial(2024, 3, 5)));
-        QVERIFY(sheet["C3"].styled);                // shown as a date
-        QCOMPARE(number(sheet, "D3"), 10000.0);     // the value, not its "0.0" text
+        QVERIFY(sheet["C3"].styled);            // shown as a date
+        QCOMPARE(number(sheet, "D3"), 10000.0); // the value, not its "0.0" text
         QCOMPARE(text(sheet, "E3"), QStringLiteral("月"));
         QCOMPARE(number(sheet, "F3"), 1.5);
         QCOMPARE(number(sheet, "G3"), double(serial(2024, 4, 5)));
         QCOMPARE(number(sheet, "H3"), 1150.25);
-        QCOMPARE(number(sheet, "I3"), 2.0);         // the value, not "第2期"
+        QCOMPARE(number(sheet, "I3"), 2.0); // the value, not "第2期"
         // An identity number stays text and keeps all 18 digits.
         QCOMPARE(text(sheet, "J3"), QStringLiteral("110101199003077777"));
 
-        QVERIFY(!sheet.contains("G4"));             // NULL date
-        QVERIFY(!sheet.contains("H4"));             // NULL amount
+        QVERIFY(!sheet.contains("G4")); // NULL date
+        QVERIFY(!sheet.contains("H4")); // NULL amount
         QCOMPARE(text(sheet, "J4"), QStringLiteral("O'Brien 100%"));
         QCOMPARE(text(sheet, "E4"), QStringLiteral("日"));
-        QVERIFY(!sheet.contains("E5"));             // code 9 is not in the key list
+        QVERIFY(!sheet.contains("E5")); // code 9 is not in the key list
         QCOMPARE(text(sheet, "B6"), QStringLiteral("张三丰"));
         QCOMPARE(rowCount(sheet), 6);
     }
@@ -189,8 +186,7 @@ private slots:
     {
         Exported exported;
         exported.run();
-        QCOMPARE(exported.prompter.texts(),
-                 QStringList{"查询过程没有执行，没有数据库可以发送！"});
+        QCOMPARE(exported.prompter.texts(), QStringList{"查询过程没有执行，没有数据库可以发送！"});
         QVERIFY(exported.opener.opened().isEmpty());
 
         exported.grid.setRows(sample::loanRows());

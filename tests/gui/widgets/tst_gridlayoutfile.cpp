@@ -63,21 +63,21 @@ private slots:
             << QList<int>{41, 81, 91, 101};
         QTest::newRow("order of the file, field names without case")
             << QByteArray("desp\t17\r\nbillid\t18\r\n") << QList<int>{40, 18, 90, 17};
-        QTest::newRow("LF line ends") << QByteArray("BillID\t82\nDesp\t102\n")
-                                      << QList<int>{40, 82, 90, 102};
+        QTest::newRow("LF line ends")
+            << QByteArray("BillID\t82\nDesp\t102\n") << QList<int>{40, 82, 90, 102};
         QTest::newRow("unknown column from an older version")
             << QByteArray("BillID\t83\r\nOldField\t50\r\nDesp\t103\r\n")
             << QList<int>{40, 83, 90, 100};
-        QTest::newRow("line without a tab") << QByteArray("BillID\t84\r\nDesp 104\r\nID\t5\r\n")
-                                            << QList<int>{40, 84, 90, 100};
-        QTest::newRow("width not a number") << QByteArray("BillID\t85\r\nDesp\t10x\r\nID\t5\r\n")
-                                            << QList<int>{40, 85, 90, 100};
-        QTest::newRow("second tab") << QByteArray("BillID\t86\t1\r\nDesp\t106\r\n")
-                                    << QList<int>{40, 80, 90, 100};
-        QTest::newRow("negative width") << QByteArray("Desp\t-1\r\nBillID\t87\r\n")
-                                        << QList<int>{40, 80, 90, 100};
-        QTest::newRow("empty line") << QByteArray("BillID\t88\r\n\r\nDesp\t108\r\n")
-                                    << QList<int>{40, 88, 90, 100};
+        QTest::newRow("line without a tab")
+            << QByteArray("BillID\t84\r\nDesp 104\r\nID\t5\r\n") << QList<int>{40, 84, 90, 100};
+        QTest::newRow("width not a number")
+            << QByteArray("BillID\t85\r\nDesp\t10x\r\nID\t5\r\n") << QList<int>{40, 85, 90, 100};
+        QTest::newRow("second tab")
+            << QByteArray("BillID\t86\t1\r\nDesp\t106\r\n") << QList<int>{40, 80, 90, 100};
+        QTest::newRow("negative width")
+            << QByteArray("Desp\t-1\r\nBillID\t87\r\n") << QList<int>{40, 80, 90, 100};
+        QTest::newRow("empty line")
+            << QByteArray("BillID\t88\r\n\r\nDesp\t108\r\n") << QList<int>{40, 88, 90, 100};
         QTest::newRow("empty file") << QByteArray() << QList<int>{40, 80, 90, 100};
     }
     void restoresUpToTheFirstBadLine()

@@ -14,11 +14,11 @@ private slots:
         QTest::addColumn<int>("levels");
         QTest::addColumn<QStringList>("parts");
         QTest::newRow("one level") << "借贷单号" << 1 << QStringList{"借贷单号"};
-        QTest::newRow("one level repeated") << "借贷单号" << 2
-                                            << QStringList{"借贷单号", "借贷单号"};
+        QTest::newRow("one level repeated")
+            << "借贷单号" << 2 << QStringList{"借贷单号", "借贷单号"};
         QTest::newRow("two levels") << "本期应还|本金" << 2 << QStringList{"本期应还", "本金"};
-        QTest::newRow("last part repeated") << "本期应还|本金" << 3
-                                            << QStringList{"本期应还", "本金", "本金"};
+        QTest::newRow("last part repeated")
+            << "本期应还|本金" << 3 << QStringList{"本期应还", "本金", "本金"};
         QTest::newRow("empty part") << "|本金" << 2 << QStringList{"", "本金"};
     }
     void partsPerLevel()
@@ -39,12 +39,12 @@ private slots:
 
     void blocksMergeSharedUpperTitles()
     {
-        const QStringList captions{"借贷单号", "本期应还|本金", "本期应还|利息", "本期应还|合计",
-                                   "最近应还|约定日期", "备注"};
+        const QStringList captions{"借贷单号",      "本期应还|本金",     "本期应还|利息",
+                                   "本期应还|合计", "最近应还|约定日期", "备注"};
         const QList<TitleBlock> expected{
-            {0, 1, 0, 2, "借贷单号"},  {1, 3, 0, 1, "本期应还"}, {4, 1, 0, 1, "最近应还"},
-            {5, 1, 0, 2, "备注"},      {1, 1, 1, 1, "本金"},     {2, 1, 1, 1, "利息"},
-            {3, 1, 1, 1, "合计"},      {4, 1, 1, 1, "约定日期"},
+            {0, 1, 0, 2, "借贷单号"}, {1, 3, 0, 1, "本期应还"}, {4, 1, 0, 1, "最近应还"},
+            {5, 1, 0, 2, "备注"},     {1, 1, 1, 1, "本金"},     {2, 1, 1, 1, "利息"},
+            {3, 1, 1, 1, "合计"},     {4, 1, 1, 1, "约定日期"},
         };
         QCOMPARE(titleBlocks(captions, 2), expected);
     }
