@@ -260,7 +260,7 @@ def _lx(req: Request, period, principal, start, end, rate, tiered=None):
 
 
 def lump_sum(req: Request) -> Schedule:
-    """Button6 一次归还本息: one line at the end date."""
+    """Lump sum 一次归还本息: one line at the end date."""
     _loan_term_check(req)
     b = _Builder(req.end)
     p = req.amount
@@ -270,7 +270,7 @@ def lump_sum(req: Request) -> Schedule:
 
 
 def interest_first(req: Request) -> Schedule:
-    """Button13 一次性先付息: whole-term interest at the start, principal at
+    """Interest first 一次性先付息: whole-term interest at the start, principal at
     the end."""
     _loan_term_check(req)
     b = _Builder(req.end)
@@ -282,7 +282,7 @@ def interest_first(req: Request) -> Schedule:
 
 
 def equal_principal(req: Request) -> Schedule:
-    """Button1 等额本金-后付."""
+    """Equal principal, interest after: 等额本金-后付."""
     period, n, first = loan_dialog(req)
     r = convert_rate(req.rate, req.rate_type, period)
     if n == 0:
@@ -301,7 +301,7 @@ def equal_principal(req: Request) -> Schedule:
 
 
 def equal_principal_advance(req: Request) -> Schedule:
-    """Button7 等额本金-先付: one period's interest at the start, then equal
+    """Equal principal, interest in advance: 等额本金-先付: one period's interest at the start, then equal
     principal parts; the last line carries no interest."""
     period, n, _first = loan_dialog(req)
     r = convert_rate(req.rate, req.rate_type, period)
@@ -324,7 +324,7 @@ def equal_principal_advance(req: Request) -> Schedule:
 
 
 def annuity(req: Request) -> Schedule:
-    """Button5 等额本息: equal monthly payments; the last line takes the
+    """Annuity 等额本息: equal monthly payments; the last line takes the
     principal left."""
     if req.tiered:
         raise Refused(MSG_ANNUITY_TIERED)
@@ -356,7 +356,7 @@ def annuity(req: Request) -> Schedule:
 
 
 def periodic_interest(req: Request) -> Schedule:
-    """Button11 分期付息-后息: interest at the end of each period, principal
+    """Periodic interest, paid after: 分期付息-后息: interest at the end of each period, principal
     with the last line."""
     period, n, first = loan_dialog(req)
     r = convert_rate(req.rate, req.rate_type, period)
@@ -377,7 +377,7 @@ def periodic_interest(req: Request) -> Schedule:
 
 
 def periodic_interest_advance(req: Request) -> Schedule:
-    """Button12 分期付息-先息: interest at the start of each period,
+    """Periodic interest, paid in advance: 分期付息-先息: interest at the start of each period,
     principal alone one period after the last interest line."""
     period, n, _first = loan_dialog(req)
     r = convert_rate(req.rate, req.rate_type, period)
@@ -404,7 +404,7 @@ def _interest_in_advance(req, period, n, r, tiered, line1_extends):
 
 
 def fin_lump_sum(req: Request) -> Schedule:
-    """Financing Button6 一次支付本息 (never tiered)."""
+    """Financing lump sum 一次支付本息 (never tiered)."""
     _financing_term_check(req)
     b = _Builder(req.end)
     p = req.amount
@@ -414,7 +414,7 @@ def fin_lump_sum(req: Request) -> Schedule:
 
 
 def fin_periodic_interest(req: Request) -> Schedule:
-    """Financing Button1 逐期付息一次归本(后付息)."""
+    """Financing periodic interest, paid after: 逐期付息一次归本(后付息)."""
     period, n, first = financing_dialog(req)
     r = convert_rate(req.rate, req.rate_type, period)
     b = _Builder(req.end)
@@ -432,7 +432,7 @@ def fin_periodic_interest(req: Request) -> Schedule:
 
 
 def fin_periodic_interest_advance(req: Request) -> Schedule:
-    """Financing Button5 逐期付息一次归本(先付息)."""
+    """Financing periodic interest, paid in advance: 逐期付息一次归本(先付息)."""
     period, n, _first = financing_dialog(req)
     r = convert_rate(req.rate, req.rate_type, period)
     return _interest_in_advance(req, period, n, r, False, line1_extends=True)
