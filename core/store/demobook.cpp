@@ -3,6 +3,7 @@
 #include "core/common/numbertext.h"
 #include "core/store/demoledger.h"
 #include "core/store/demoparties.h"
+#include "core/store/ledgerstore.h"
 #include "core/store/parameterstore.h"
 
 #include <QHash>
@@ -125,27 +126,7 @@ public:
     {
         const LoanHeader &h = record.header;
         Statement &st = m_loan;
-        st.bind(1, h.billId)
-            .bind(2, h.clientId)
-            .bind(3, h.enteredAt)
-            .bind(4, h.startDate)
-            .bind(5, h.endDate);
-        st.bind(6, h.amount)
-            .bind(7, h.rateType)
-            .bind(8, h.rate)
-            .bind(9, h.purpose)
-            .bind(10, h.industry);
-        st.bind(11, h.clientType)
-            .bind(12, h.creditForm)
-            .bind(13, h.clerk)
-            .bind(14, h.collateral)
-            .bind(15, h.salespersonId);
-        st.bind(16, h.totalDue)
-            .bind(17, h.totalRepaid)
-            .bind(18, h.finishState)
-            .bind(19, h.tieredInterest)
-            .bind(20, h.remark);
-        st.bind(21, h.givenUp);
+        st.bind(bindLoanHeaderColumns(st, h), h.givenUp);
         const qint64 id = insert(st);
         for (const AgreementLine &line : record.schedule.lines()) {
             const int next = bindLine(m_loanLine, line, id, h.billId);

@@ -233,6 +233,31 @@ std::optional<QString> billIdRefusalIn(Database &db, LedgerKind kind, const QStr
 
 } // namespace
 
+int bindLoanHeaderColumns(Statement &st, const LoanHeader &h)
+{
+    st.bind(1, h.billId)
+        .bind(2, h.clientId)
+        .bind(3, h.enteredAt)
+        .bind(4, h.startDate)
+        .bind(5, h.endDate);
+    st.bind(6, h.amount)
+        .bind(7, h.rateType)
+        .bind(8, h.rate)
+        .bind(9, h.purpose)
+        .bind(10, h.industry);
+    st.bind(11, h.clientType)
+        .bind(12, h.creditForm)
+        .bind(13, h.clerk)
+        .bind(14, h.collateral)
+        .bind(15, h.salespersonId);
+    st.bind(16, h.totalDue)
+        .bind(17, h.totalRepaid)
+        .bind(18, h.finishState)
+        .bind(19, h.tieredInterest)
+        .bind(20, h.remark);
+    return 21;
+}
+
 QString LoanStore::nextBillId()
 {
     return nextBillIdIn(m_db, LedgerKind::Loan, m_clock.today());
@@ -332,28 +357,9 @@ void LoanStore::save(LoanRecord &record)
                   "Total = ?, LLType = ?, LLRate = ?, UseFor = ?, Industry = ?, ClientType = ?, XYXT = ?, "
                   "YWJB = ?, MortgageAssets = ?, SalerID = ?, YingHTotal = ?, YiHTotal = ?, FinStu = ?, "
                   "FDJX = ?, desp = ? WHERE ID = ?"));
-    st.bind(1, h.billId)
-        .bind(2, h.clientId)
-        .bind(3, h.enteredAt)
-        .bind(4, h.startDate)
-        .bind(5, h.endDate);
-    st.bind(6, h.amount)
-        .bind(7, h.rateType)
-        .bind(8, h.rate)
-        .bind(9, h.purpose)
-        .bind(10, h.industry);
-    st.bind(11, h.clientType)
-        .bind(12, h.creditForm)
-        .bind(13, h.clerk)
-        .bind(14, h.collateral)
-        .bind(15, h.salespersonId);
-    st.bind(16, h.totalDue)
-        .bind(17, h.totalRepaid)
-        .bind(18, h.finishState)
-        .bind(19, h.tieredInterest)
-        .bind(20, h.remark);
+    const int next = bindLoanHeaderColumns(st, h);
     if (!isNew)
-        st.bind(21, h.id);
+        st.bind(next, h.id);
     st.exec();
     const qint64 id = isNew ? m_db.lastInsertId() : h.id;
     const auto lineIds = writeLines(m_db, kLoanLines, record.schedule, id, h.billId);

@@ -25,6 +25,10 @@ struct PartyContact
     QString bankNo;   // provider: BankNo
 };
 
+// Binds the TDKMain columns a loan save writes, from BillID to desp (parameters 1 to 20) in
+// the order of the save's statement; returns the next parameter index.
+int bindLoanHeaderColumns(Statement &st, const LoanHeader &h);
+
 class LoanStore
 {
 public:
