@@ -44,6 +44,11 @@ std::optional<ChosenParty> ProgramWindowOpener::pickCustomer()
     notBuilt(WindowKind::CustomerPicker);
 }
 
+std::optional<ChosenParty> ProgramWindowOpener::pickCustomerForLoan()
+{
+    notBuilt(WindowKind::CustomerPickerForLoan);
+}
+
 std::optional<ChosenParty> ProgramWindowOpener::pickProvider()
 {
     notBuilt(WindowKind::ProviderPicker);

@@ -3,7 +3,8 @@
 // windows are built:
 //   LoanEditor, RepaymentConfirmation  the loan editor and its repayment confirmation
 //   FinancingEditor, FinancingPayment  the financing editor and its payment confirmation
-//   CustomerPicker, CustomerList       the customer list, in selection and maintenance mode
+//   CustomerPicker, CustomerPickerForLoan, CustomerList
+//                                      the customer list, in its two selection modes and maintenance mode
 //   ProviderPicker, ProviderList       the provider window, in selection and maintenance mode
 //   Parameters                         the parameter window; the parameters are reloaded after it
 //   LoginPassword                      the password window
@@ -37,6 +38,7 @@ public:
     bool editFinancing(qint64 id) override;
     bool confirmFinancingPayment(qint64 financingId) override;
     std::optional<ChosenParty> pickCustomer() override;
+    std::optional<ChosenParty> pickCustomerForLoan() override;
     std::optional<ChosenParty> pickProvider() override;
     void showCustomers() override;
     void showProviders() override;

@@ -19,6 +19,7 @@ enum class WindowKind {
     FinancingEditor,       // editFinancing
     FinancingPayment,      // confirmFinancingPayment
     CustomerPicker,        // pickCustomer
+    CustomerPickerForLoan, // pickCustomerForLoan
     ProviderPicker,        // pickProvider
     CustomerList,          // showCustomers
     ProviderList,          // showProviders
@@ -57,7 +58,9 @@ public:
     virtual bool confirmFinancingPayment(qint64 financingId) = 0;
 
     // The customer and provider lists in selection mode; nothing when the user picked none.
+    // The loan editor's pick also lets the user add, edit and delete customers on the spot.
     virtual std::optional<ChosenParty> pickCustomer() = 0;
+    virtual std::optional<ChosenParty> pickCustomerForLoan() = 0;
     virtual std::optional<ChosenParty> pickProvider() = 0;
 
     // The master-data lists in maintenance mode.

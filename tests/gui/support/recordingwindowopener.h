@@ -47,6 +47,10 @@ public:
         return open(WindowKind::FinancingPayment, id);
     }
     std::optional<ChosenParty> pickCustomer() override { return pick(WindowKind::CustomerPicker); }
+    std::optional<ChosenParty> pickCustomerForLoan() override
+    {
+        return pick(WindowKind::CustomerPickerForLoan);
+    }
     std::optional<ChosenParty> pickProvider() override { return pick(WindowKind::ProviderPicker); }
     void showCustomers() override { open(WindowKind::CustomerList); }
     void showProviders() override { open(WindowKind::ProviderList); }
