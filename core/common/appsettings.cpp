@@ -1,5 +1,7 @@
 #include "core/common/appsettings.h"
 
+#include "core/common/updatesignature.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -28,6 +30,11 @@ QString AppSettings::databaseKey()
 QString AppSettings::updateServer()
 {
     return read("update/server", QStringLiteral("http://127.0.0.1:8080/update/"));
+}
+
+QString AppSettings::updatePublicKey()
+{
+    return read("update/publicKey", QString::fromLatin1(UpdateSignature::kBuiltInPublicKey));
 }
 
 QString AppSettings::smsGateway()

@@ -15,6 +15,9 @@ public:
     // Key of the encrypted database files DB/ZYDB.dat and DB/ZYDBSS.dat.
     static QString databaseKey();
     static QString updateServer();
+    // The publisher's Ed25519 public key (base64) that update lists must be signed with;
+    // without the key update/publicKey the key built into the program.
+    static QString updatePublicKey();
     static QString smsGateway();
 
     // The maker's lines of the About window: a notice line, a telephone line, and the web

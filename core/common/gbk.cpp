@@ -51,14 +51,8 @@ qsizetype gbkByteLength(const QString &text)
     return toGbk(text).size();
 }
 
-QStringList readGbkLines(const QString &path)
+QStringList gbkLines(const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     // GBK trail bytes are never CR or LF, so splitting the decoded text is safe.
     QStringList lines = fromGbk(bytes).split(QLatin1Char('\n'));
     if (lines.last().isEmpty())
@@ -68,6 +62,17 @@ QStringList readGbkLines(const QString &path)
             line.chop(1);
     }
     return lines;
+}
+
+QStringList readGbkLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    return gbkLines(bytes);
 }
 
 void writeGbkLines(const QString &path, const QStringList &lines)

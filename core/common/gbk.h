@@ -16,6 +16,9 @@ QString fromGbk(const QByteArray &bytes);
 // Length as the input limits count it: a Chinese character is two bytes.
 qsizetype gbkByteLength(const QString &text);
 
+// Lines of GBK text; lines end with CR LF or LF, and a line end after the last line does not
+// start another line.
+QStringList gbkLines(const QByteArray &bytes);
 // Lines of a GBK text file; lines end with CR LF or LF, and a line end after the last line
 // does not start another line. Throws FileError when the file cannot be read.
 QStringList readGbkLines(const QString &path);
