@@ -28,8 +28,14 @@ QString StagedFiles::oldName(const QString &target)
 void StagedFiles::stage(const QString &target, const QByteArray &bytes)
 {
     const QString staged = stagedName(target);
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-        throw FileError(QStringLiteral("无法创建文件夹：%1").arg(QFileInfo(target).absolutePath()));
+    const QString folder = QFileInfo(target).absolutePath();
+    QStringList missing;
+    for (QString f = folder; !QFileInfo::exists(f) && !QDir(f).isRoot();
+         f = QFileInfo(f).absolutePath())
+        missing.prepend(f);
+    if (!QDir().mkpath(folder))
+        throw FileError(QStringLiteral("无法创建文件夹：%1").arg(folder));
+    m_createdFolders += missing;
     QFile::remove(staged);
     QSaveFile out(staged);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
@@ -67,6 +73,7 @@ void StagedFiles::finish()
             QFile::remove(oldName(file.target));
     }
     m_files.clear();
+    m_createdFolders.clear();
     m_finished = true;
 }
 
@@ -85,6 +92,9 @@ void StagedFiles::abandon()
         QFile::remove(stagedName(file.target));
     }
     m_files.clear();
+    for (auto it = m_createdFolders.crbegin(); it != m_createdFolders.crend(); ++it)
+        QDir().rmdir(*it);
+    m_createdFolders.clear();
 }
 
 } // namespace lend

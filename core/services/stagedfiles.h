@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace lend {
 
@@ -27,7 +28,7 @@ public:
     void swap();
     // Keeps the new files and removes the old ones.
     void finish();
-    // Puts every file back as it was before stage().
+    // Puts every file back as it was before stage(), removing the folders it made.
     void abandon();
 
     static QString stagedName(const QString &target);
@@ -41,6 +42,7 @@ private:
         bool swapped = false;
     };
     QList<File> m_files;
+    QStringList m_createdFolders; // made for new files, outermost first
     bool m_finished = false;
 };
 

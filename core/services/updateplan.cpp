@@ -291,9 +291,13 @@ UpdateOutcome UpdatePlan::install(const UpdateSelection &selection, const QList<
     const QString bak = BackupService::bakFolder(m_folder);
     QDir().mkpath(bak);
     const DateTime now = m_clock.now();
+    const int seconds = now.secondsOfDay();
     const QString stem = bak + QStringLiteral("升级前自动备份") +
-                         now.date().toString(QStringLiteral("yyyyMMdd")) + u'-' +
-                         QStringLiteral("%1").arg(now.secondsOfDay(), 5, 10, QLatin1Char('0'));
+                         now.date().toString(QStringLiteral("yyyyMMdd")) +
+                         QStringLiteral("-%1%2%3")
+                             .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+                             .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                             .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     m_backupPath = stem + QStringLiteral(".JDBK");
     for (int n = 2; QFileInfo::exists(m_backupPath); ++n)
         m_backupPath = stem + QStringLiteral("-%1.JDBK").arg(n);
