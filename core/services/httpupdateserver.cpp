@@ -76,8 +76,15 @@ std::optional<QByteArray> HttpUpdateServer::fetch(const QString &path, const Pro
         loop.exec();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     std::optional<QByteArray> bytes;
-    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
+    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
         bytes = reply->readAll();
+        // A connection closed before the announced size arrived is a failed download, not a
+        // shorter file (without a content encoding the announced size is the file's).
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && !reply->hasRawHeader("Content-Encoding") &&
+            announced.toLongLong() != bytes->size())
+            bytes.reset();
+    }
     delete reply;
     return bytes;
 }
