@@ -9,6 +9,7 @@
 #include "cli/loancommands.h"
 #include "cli/maintenancecommands.h"
 #include "cli/partycommands.h"
+#include "cli/updatecommands.h"
 #include "core/store/engineversion.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ QList<Command> allCommands()
     QList<Command> commands;
     commands << dataCommands() << calculatorCommands() << partyCommands() << loanCommands()
              << financingCommands() << demoCommands() << listCommands() << collectionCommands()
-             << maintenanceCommands();
+             << maintenanceCommands() << updateCommands();
     return commands;
 }
 
@@ -202,7 +203,13 @@ int dispatch(const QStringList &args, QTextStream &out, QTextStream &err,
     // A group's subcommand is the next command word: "lendctl loan show BILL".
     const QList<Command> members =
         name.isEmpty() ? QList<Command>() : groupCommands(commands, name);
-    if (!members.isEmpty()) {
+    // A group that is a command of its own too ("update" besides "update sign") runs itself
+    // unless the next word names one of its subcommands.
+    const auto runsItself = [&](qsizetype subIndex) {
+        return findCommand(commands, name) &&
+               (subIndex < 0 || !findCommand(commands, name + u' ' + rest.at(subIndex)));
+    };
+    if (!members.isEmpty() && !runsItself(commandIndex(rest, index))) {
         const qsizetype subIndex = commandIndex(rest, index);
         if (subIndex < 0) {
             if (helpAsked) {
