@@ -1,5 +1,6 @@
 // Entry point of the ledger: the application object, the start sequence, the main window.
 #include "core/common/clock.h"
+#include "core/services/mainprogramlink.h"
 #include "gui/mainwin/mainwindow.h"
 #include "gui/mainwin/programwindowopener.h"
 #include "gui/mainwin/startup.h"
@@ -60,5 +61,9 @@ int main(int argc, char *argv[])
     // Fill the screen even where no window manager carries out the maximise request.
     window.setGeometry(window.screen()->availableGeometry());
     window.showMaximized();
+    // The updater of this program folder asks the window to close (saving its layouts as on
+    // any close) before it installs.
+    lend::MainProgramLink link(programPath);
+    link.listen([&window] { window.close(); });
     return QApplication::exec();
 }

@@ -14,6 +14,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPainter>
@@ -235,8 +236,8 @@ void MainWindow::buildToolBars()
     maintenanceButton->setEnabled(can(WindowKind::Backup) || can(WindowKind::Restore) ||
                                   can(WindowKind::DataClearing));
     second->addWidget(maintenanceButton);
-    // The updater is a program of its own, started once it is part of the release.
-    addToolAction(second, QStringLiteral("在线升级"), QStringLiteral("update"), false);
+    connect(addToolAction(second, QStringLiteral("在线升级"), QStringLiteral("update"), true),
+            &QAction::triggered, this, &MainWindow::startUpdater);
     connect(addToolAction(second, QStringLiteral("向导"), QStringLiteral("guide"),
                           can(WindowKind::Guide)),
             &QAction::triggered, this, [this] { m_windows.showGuide(); });
@@ -254,6 +255,17 @@ void MainWindow::buildToolBars()
     second->addWidget(menuButton(QStringLiteral("帮助"), QStringLiteral("help"), help));
     connect(addToolAction(second, QStringLiteral("退出"), QStringLiteral("exit"), true),
             &QAction::triggered, this, &QWidget::close);
+}
+
+// The updater beside this program, on the same program folder; the window carries on at once.
+void MainWindow::startUpdater()
+{
+    const QString ownFolder = QCoreApplication::applicationDirPath();
+    QStringList arguments;
+    if (QDir(m_services.values.programPath) != QDir(ownFolder))
+        arguments << QStringLiteral("--program-dir") << QDir(m_services.values.programPath).absolutePath();
+    m_services.desktop.startProgram(QDir(ownFolder).filePath(QStringLiteral("lendupdate")),
+                                    arguments);
 }
 
 int MainWindow::currentPage() const

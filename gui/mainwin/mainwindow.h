@@ -61,6 +61,7 @@ private:
     void popupBelow(QToolButton *button, QMenu *menu);
     void addTrayIcon();
     void writeFirstRunMarker();
+    void startUpdater();
     QString layoutPath(int number) const;
 
     const WindowServices &m_services;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace lend {
 
@@ -16,6 +17,9 @@ public:
     virtual bool openFile(const QString &path) = 0;
     // An address such as "https://www.example.com/", opened in the system's web browser.
     virtual bool openUrl(const QString &address) = 0;
+    // Starts another program (the updater) and carries on without waiting for it; false when it
+    // could not be started.
+    virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
 };
 
 } // namespace lend

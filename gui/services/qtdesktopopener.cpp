@@ -1,6 +1,7 @@
 #include "gui/services/qtdesktopopener.h"
 
 #include <QDesktopServices>
+#include <QProcess>
 #include <QUrl>
 
 namespace lend {
@@ -13,6 +14,11 @@ bool QtDesktopOpener::openFile(const QString &path)
 bool QtDesktopOpener::openUrl(const QString &address)
 {
     return QDesktopServices::openUrl(QUrl(address));
+}
+
+bool QtDesktopOpener::startProgram(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
 }
 
 } // namespace lend

@@ -11,6 +11,7 @@ class QtDesktopOpener : public DesktopOpener
 public:
     bool openFile(const QString &path) override;
     bool openUrl(const QString &address) override;
+    bool startProgram(const QString &program, const QStringList &arguments) override;
 };
 
 } // namespace lend

@@ -14,4 +14,10 @@ bool RecordingDesktopOpener::openUrl(const QString &address)
     return m_accepts;
 }
 
+bool RecordingDesktopOpener::startProgram(const QString &program, const QStringList &arguments)
+{
+    m_started.append(QStringList{program} + arguments);
+    return m_accepts;
+}
+
 } // namespace lend

@@ -1,5 +1,5 @@
 #include "core/services/updateplan.h"
-#include "tests/core/services/updateplanfakes.h"
+#include "tests/support/updateplanfakes.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/updatefixture.h"

@@ -332,7 +332,7 @@ private slots:
         for (const char *name :
              {"loanAddButton", "loanEditButton", "loanRepaymentButton", "financingAddButton",
               "financingEditButton", "financingPaymentButton", "dictionaryButton",
-              "parametersButton", "passwordButton", "maintenanceButton", "updateButton",
+              "parametersButton", "passwordButton", "maintenanceButton",
               "calendarPageButton", "loanDuePageButton", "financingDuePageButton",
               "statisticsPageButton"})
             QVERIFY2(!run.control<QAbstractButton>(name)->isEnabled(), name);
@@ -340,13 +340,26 @@ private slots:
              {"loanPageButton", "financingPageButton", "loanQueryButton", "loanDeleteButton",
               "loanGiveUpButton", "loanExportButton", "loanPrintListButton", "loanPrintButton",
               "financingQueryButton", "financingDeleteButton", "financingExportButton",
-              "financingPrintListButton", "guideButton", "helpButton", "exitButton"})
+              "financingPrintListButton", "updateButton", "guideButton", "helpButton",
+              "exitButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name : {"customersAction", "providersAction", "backupAction",
                                  "restoreAction", "clearingAction"})
             QVERIFY2(!run.control<QAction>(name)->isEnabled(), name);
         for (const char *name : {"tutorialAction", "calculatorAction", "aboutAction"})
             QVERIFY2(run.control<QAction>(name)->isEnabled(), name);
+    }
+
+    // "在线升级" starts the updater beside the program on the same program folder and carries on.
+    void updateStartsTheUpdaterAndCarriesOn()
+    {
+        makeBook(false);
+        Running run(m_dir->path(), m_clock, true);
+        run.control<QAction>("updateAction")->trigger();
+        const QString updater = QDir(QCoreApplication::applicationDirPath()).filePath("lendupdate");
+        QCOMPARE(run.desktop.started(),
+                 (QList<QStringList>{{updater, "--program-dir", QDir(m_dir->path()).absolutePath()}}));
+        QCOMPARE(run.prompter.shown().size(), 0);
     }
 
     void buttonsFollowWhatTheOpenerCanOpen()
