@@ -72,10 +72,7 @@ public:
             break;
         }
     }
-    void start() override
-    {
-        m_context.out() << QStringLiteral("请重新启动 lendmain") << '\n';
-    }
+    void start() override { m_context.out() << QStringLiteral("请重新启动 lendmain") << '\n'; }
 
 private:
     const Context &m_context;
@@ -94,15 +91,14 @@ int runUpdate(const Arguments &args, const Context &context)
     PrintedPrompts prompts(context);
     PrintedProgress progress(context);
     PrintedMainProgram mainProgram(context);
-    UpdatePlan plan({context.programFolder(), AppSettings::databaseKey(),
-                     AppSettings::updatePublicKey()},
-                    prompts, progress, mainProgram, context.clock());
+    UpdatePlan plan(
+        {context.programFolder(), AppSettings::databaseKey(), AppSettings::updatePublicKey()},
+        prompts, progress, mainProgram, context.clock());
     if (!plan.connect())
         return ExitFailure;
     UpdateOutcome outcome = UpdateOutcome::Ended;
     if (fromPackage) {
-        outcome = plan.updateFromPackage(
-            QDir(args.text(QStringLiteral("package"))).absolutePath());
+        outcome = plan.updateFromPackage(QDir(args.text(QStringLiteral("package"))).absolutePath());
     } else {
         const QString base = args.isSet(QStringLiteral("server"))
                                  ? args.text(QStringLiteral("server"))
@@ -114,9 +110,8 @@ int runUpdate(const Arguments &args, const Context &context)
         else
             prompts.warning(QStringLiteral("域名解析失败！确认您的电脑已经连接到Internet"));
     }
-    return outcome == UpdateOutcome::Applied || outcome == UpdateOutcome::NothingToDo
-               ? ExitSuccess
-               : ExitFailure;
+    return outcome == UpdateOutcome::Applied || outcome == UpdateOutcome::NothingToDo ? ExitSuccess
+                                                                                      : ExitFailure;
 }
 
 int runKeygen(const Arguments &args, const Context &context)
@@ -125,14 +120,14 @@ int runKeygen(const Arguments &args, const Context &context)
     try {
         const UpdateSignature::KeyPair pair = UpdateSignature::generateKeyPair();
         const UpdatePackage::KeyFiles files = UpdatePackage::writeKeyPair(folder, pair);
-        context.out() << QStringLiteral("私钥（签名用，妥善保管，不要发布）：") << files.secretKeyPath
-                      << '\n'
+        context.out() << QStringLiteral("私钥（签名用，妥善保管，不要发布）：")
+                      << files.secretKeyPath << '\n'
                       << QStringLiteral("公钥：") << files.publicKeyPath << '\n'
                       << QStringLiteral("要信任这个发布者，在设置文件 %1 的 [update] 节写入：")
                              .arg(AppSettings::filePath())
                       << '\n'
-                      << QStringLiteral("publicKey=") << QString::fromLatin1(pair.publicKey.toBase64())
-                      << '\n';
+                      << QStringLiteral("publicKey=")
+                      << QString::fromLatin1(pair.publicKey.toBase64()) << '\n';
     } catch (const FileError &e) {
         context.err() << QStringLiteral("lendctl: ") << e.message() << '\n';
         return ExitFailure;
@@ -160,8 +155,9 @@ int runSign(const Arguments &args, const Context &context)
 
 QList<Command> updateCommands()
 {
-    const OptionDef package{QStringLiteral("package"), QStringLiteral("DIR"),
-                            QStringLiteral("更新包文件夹（UpdateCnt.txt、UpdateCnt.txt.sig、CLIENT/、SQL/）")};
+    const OptionDef package{
+        QStringLiteral("package"), QStringLiteral("DIR"),
+        QStringLiteral("更新包文件夹（UpdateCnt.txt、UpdateCnt.txt.sig、CLIENT/、SQL/）")};
     return {
         {QStringLiteral("update"),
          QStringLiteral("[--package DIR | --server URL] [--timeout SECONDS]"),
@@ -175,13 +171,15 @@ QList<Command> updateCommands()
            QStringLiteral("服务器无应答时放弃下载的秒数，默认 30")}},
          0,
          runUpdate},
-        {QStringLiteral("update keygen"), QStringLiteral("--out DIR"),
+        {QStringLiteral("update keygen"),
+         QStringLiteral("--out DIR"),
          QStringLiteral("生成升级签名的密钥：update.key（私钥）和 update.pub（公钥）"),
          QString(),
          {{QStringLiteral("out"), QStringLiteral("DIR"), QStringLiteral("写入密钥文件的文件夹")}},
          0,
          runKeygen},
-        {QStringLiteral("update sign"), QStringLiteral("--key FILE --package DIR"),
+        {QStringLiteral("update sign"),
+         QStringLiteral("--key FILE --package DIR"),
          QStringLiteral("为更新包填写各文件的 SHA-256 并签名 UpdateCnt.txt"),
          QString(),
          {{QStringLiteral("key"), QStringLiteral("FILE"), QStringLiteral("私钥文件 update.key")},

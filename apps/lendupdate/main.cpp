@@ -46,11 +46,12 @@ int main(int argc, char *argv[])
 
     lend::QtPrompter prompter;
     lend::HttpUpdateServer server(lend::AppSettings::updateServer());
-    lend::MainProgramLink mainProgram(programPath,
-                                      QDir(ownFolder).filePath(lend::MainProgramLink::mainProgramName()),
-                                      mainArguments);
+    lend::MainProgramLink mainProgram(
+        programPath, QDir(ownFolder).filePath(lend::MainProgramLink::mainProgramName()),
+        mainArguments);
     lend::SystemClock clock;
-    lend::UpdateWindow window({QDir(programPath).absolutePath() + u'/', lend::AppSettings::databaseKey(),
+    lend::UpdateWindow window({QDir(programPath).absolutePath() + u'/',
+                               lend::AppSettings::databaseKey(),
                                lend::AppSettings::updatePublicKey()},
                               prompter, server, mainProgram, clock);
     QObject::connect(&window, &QDialog::finished, &app, &QCoreApplication::quit);

@@ -68,9 +68,9 @@ std::optional<QByteArray> HttpUpdateServer::fetch(const QString &path, const Pro
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
                      [&progress](qint64 received, qint64 total) {
-                         if (progress)
-                             progress(received, total);
-                     });
+        if (progress)
+            progress(received, total);
+    });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();

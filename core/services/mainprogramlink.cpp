@@ -147,8 +147,7 @@ MainProgramLink::Ending MainProgramLink::endRunning(std::chrono::milliseconds gr
     QString host;
     QString lockedBy;
     QLockFile lock(lockPath);
-    if (!lock.getLockInfo(&pid, &host, &lockedBy) || pid <= 0 ||
-        !runsMainProgram(pid, lockedBy))
+    if (!lock.getLockInfo(&pid, &host, &lockedBy) || pid <= 0 || !runsMainProgram(pid, lockedBy))
         return Ending::StillRunning;
     ::kill(static_cast<pid_t>(pid), SIGKILL);
     return waitForFreeLock(lockPath, grace) ? Ending::Forced : Ending::StillRunning;

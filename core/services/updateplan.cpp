@@ -131,8 +131,7 @@ UpdateOutcome UpdatePlan::updateOnline(UpdateServer &server)
     }
     const std::optional<QByteArray> list = fetch(kListName);
     if (!list) {
-        m_prompts.warning(
-            QStringLiteral("下载更新目录文件失败！确认您的电脑已经连接到Internet"));
+        m_prompts.warning(QStringLiteral("下载更新目录文件失败！确认您的电脑已经连接到Internet"));
         return UpdateOutcome::Ended;
     }
     if (!saveFetched(work + kListName, *list))
@@ -253,9 +252,8 @@ std::optional<QList<QByteArray>> UpdatePlan::readUsedFiles(const QString &folder
         }
         const QString path = fileOf(folder, entry);
         if (entry.sha256().isEmpty()) {
-            m_prompts.warning(
-                QStringLiteral("更新目录中的文件“%1”没有校验值，为安全起见不能升级！")
-                    .arg(entry.localName()));
+            m_prompts.warning(QStringLiteral("更新目录中的文件“%1”没有校验值，为安全起见不能升级！")
+                                  .arg(entry.localName()));
             return std::nullopt;
         }
         const std::optional<QByteArray> bytes = readWhole(path);

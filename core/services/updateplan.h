@@ -29,7 +29,7 @@ class UpdateProgress
 {
 public:
     virtual ~UpdateProgress();
-    virtual void showStatus(const QString &text) = 0;    // the label of the current page
+    virtual void showStatus(const QString &text) = 0;     // the label of the current page
     virtual void showCaption(const QString &caption) = 0; // the window caption
     virtual void showDownloadPage() = 0;                  // the second page, after connecting
     // A download's bytes so far and the announced size; (0, 0) before each download.
@@ -48,7 +48,7 @@ class UpdatePlan
 public:
     struct Setup
     {
-        QString programPath;  // the program folder: DB/, Bak/, NetUpdate/ and the program files
+        QString programPath; // the program folder: DB/, Bak/, NetUpdate/ and the program files
         QString databaseKey;
         QString publicKeyText; // base64 of the Ed25519 public key the list must be signed with
     };

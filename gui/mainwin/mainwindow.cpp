@@ -263,7 +263,8 @@ void MainWindow::startUpdater()
     const QString ownFolder = QCoreApplication::applicationDirPath();
     QStringList arguments;
     if (QDir(m_services.values.programPath) != QDir(ownFolder))
-        arguments << QStringLiteral("--program-dir") << QDir(m_services.values.programPath).absolutePath();
+        arguments << QStringLiteral("--program-dir")
+                  << QDir(m_services.values.programPath).absolutePath();
     m_services.desktop.startProgram(QDir(ownFolder).filePath(QStringLiteral("lendupdate")),
                                     arguments);
 }

@@ -34,9 +34,8 @@ QTimer *oneShot(QObject *parent)
 
 } // namespace
 
-UpdateWindow::UpdateWindow(const UpdatePlan::Setup &setup, Prompter &prompter,
-                           UpdateServer &server, MainProgram &mainProgram, const Clock &clock,
-                           QWidget *parent)
+UpdateWindow::UpdateWindow(const UpdatePlan::Setup &setup, Prompter &prompter, UpdateServer &server,
+                           MainProgram &mainProgram, const Clock &clock, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_prompter(prompter), m_server(server), m_programPath(setup.programPath),
       m_plan(setup, prompter, *this, mainProgram, clock)

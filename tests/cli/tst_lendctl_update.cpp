@@ -63,7 +63,8 @@ void TestLendctlUpdate::initTestCase()
     QVERIFY(QFileInfo(m_secretKeyFile).permissions() ==
             (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
              QFileDevice::WriteUser));
-    const QString publicKey = QString::fromLatin1(readBytes(m_keys.filePath("update.pub")).trimmed());
+    const QString publicKey =
+        QString::fromLatin1(readBytes(m_keys.filePath("update.pub")).trimmed());
     QVERIFY(keygen.out.contains("publicKey=" + publicKey));
     QSettings settings(AppSettings::filePath(), QSettings::IniFormat);
     settings.setValue("update/publicKey", publicKey);
@@ -78,7 +79,8 @@ void TestLendctlUpdate::prepare(QTemporaryDir &program, UpdatePackageFolder &pac
         setClientVersion(db, kInstalled);
     }
     writeBytes(program.filePath("lendmain"), "old main");
-    package.addScript("a.sql", {"CREATE TABLE TNew (x INTEGER)", "GO", "INSERT INTO TNew VALUES (7)"});
+    package.addScript("a.sql",
+                      {"CREATE TABLE TNew (x INTEGER)", "GO", "INSERT INTO TNew VALUES (7)"});
     package.addProgramFile("lendmain", "new main");
     package.setLines({"2026010101[SQL]a.sql\ta_v1.sql", "2026010102[CLIENT]lendmain\tmain_v2"});
 }
@@ -95,8 +97,9 @@ void TestLendctlUpdate::keygenAndSignMakeAPackageThatApplies()
     QCOMPARE(sign.status, 0);
     QVERIFY(sign.out.startsWith("已填写 2 个文件的校验值："));
     const QStringList lines = gbkLines(readBytes(package.listPath()));
-    QCOMPARE(lines.at(0), "2026010101[SQL]a.sql\ta_v1.sql\t" +
-                              UpdateSignature::sha256Hex(readBytes(packageDir.filePath("SQL/a.sql"))));
+    QCOMPARE(lines.at(0),
+             "2026010101[SQL]a.sql\ta_v1.sql\t" +
+                 UpdateSignature::sha256Hex(readBytes(packageDir.filePath("SQL/a.sql"))));
 
     const Outcome update = lendctl({"--dir", program.path(), "--now", "2026-01-05 08:00:00",
                                     "update", "--package", packageDir.path()});
@@ -137,18 +140,30 @@ void TestLendctlUpdate::exitStatusTellsWhetherTheUpdateApplied_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("package") << "package" << "" << 0 << "";
-    QTest::newRow("unsigned package") << "package" << "unsigned" << 1 << "没有签名";
-    QTest::newRow("tampered package") << "package" << "tampered" << 1 << "校验值不符";
-    QTest::newRow("hostile local name") << "package" << "hostile" << 1 << "不安全";
-    QTest::newRow("failing script") << "package" << "failing script" << 1 << "升级失败：脚本 a.sql";
-    QTest::newRow("server") << "server" << "" << 0 << "";
-    QTest::newRow("server behind a redirect") << "server" << "redirect" << 0 << "";
-    QTest::newRow("busy server") << "server" << "busy" << 1 << "";
-    QTest::newRow("silent server") << "server" << "silent" << 1 << "下载更新目录文件失败！";
-    QTest::newRow("file cut short") << "server" << "broken" << 1 << "下载文件a_v1.sql失败！";
-    QTest::newRow("unsigned server list") << "server" << "unsigned" << 1 << "没有签名";
-    QTest::newRow("host that does not resolve") << "server" << "unresolved" << 1 << "域名解析失败！";
+    QTest::newRow("package") << "package"
+                             << "" << 0 << "";
+    QTest::newRow("unsigned package") << "package"
+                                      << "unsigned" << 1 << "没有签名";
+    QTest::newRow("tampered package") << "package"
+                                      << "tampered" << 1 << "校验值不符";
+    QTest::newRow("hostile local name") << "package"
+                                        << "hostile" << 1 << "不安全";
+    QTest::newRow("failing script") << "package"
+                                    << "failing script" << 1 << "升级失败：脚本 a.sql";
+    QTest::newRow("server") << "server"
+                            << "" << 0 << "";
+    QTest::newRow("server behind a redirect") << "server"
+                                              << "redirect" << 0 << "";
+    QTest::newRow("busy server") << "server"
+                                 << "busy" << 1 << "";
+    QTest::newRow("silent server") << "server"
+                                   << "silent" << 1 << "下载更新目录文件失败！";
+    QTest::newRow("file cut short") << "server"
+                                    << "broken" << 1 << "下载文件a_v1.sql失败！";
+    QTest::newRow("unsigned server list") << "server"
+                                          << "unsigned" << 1 << "没有签名";
+    QTest::newRow("host that does not resolve") << "server"
+                                                << "unresolved" << 1 << "域名解析失败！";
 }
 
 void TestLendctlUpdate::exitStatusTellsWhetherTheUpdateApplied()
@@ -166,7 +181,8 @@ void TestLendctlUpdate::exitStatusTellsWhetherTheUpdateApplied()
         package.signAsItStands(UpdatePackage::readSecretKey(m_secretKeyFile));
     } else {
         if (damage == "failing script")
-            package.addScript("a.sql", {"CREATE TABLE TNew (x INTEGER)", "GO", "INSERT INTO TNone VALUES (1)"});
+            package.addScript(
+                "a.sql", {"CREATE TABLE TNew (x INTEGER)", "GO", "INSERT INTO TNone VALUES (1)"});
         package.sign(UpdatePackage::readSecretKey(m_secretKeyFile));
     }
     if (damage == "unsigned")
@@ -194,7 +210,8 @@ void TestLendctlUpdate::exitStatusTellsWhetherTheUpdateApplied()
     if (source == "package")
         args << "--package" << packageDir.path();
     else
-        args << "--server" << base << "--timeout" << "1";
+        args << "--server" << base << "--timeout"
+             << "1";
     const Outcome outcome = lendctl(args);
     QCOMPARE(outcome.status, status);
     QVERIFY2(outcome.err.contains(error), qPrintable(outcome.err));

@@ -96,8 +96,8 @@ public:
             writeBytes(product + QStringLiteral("UpdateCnt.txt.sig"), readBytes(signaturePath()));
         for (const QString &line : gbkLines(readBytes(listPath()))) {
             const UpdateEntry entry(line.mid(UpdateList::kReleaseLength));
-            const QString source = m_folder + u'/' + entry.kind() + u'/' +
-                                   UpdateList::localPath(entry.localName());
+            const QString source =
+                m_folder + u'/' + entry.kind() + u'/' + UpdateList::localPath(entry.localName());
             if (entry.isDownloaded() && QFileInfo::exists(source))
                 writeBytes(product + entry.kind() + u'/' + entry.remoteName(), readBytes(source));
         }
@@ -121,8 +121,8 @@ inline void setClientVersion(Database &db, const QString &release)
 
 inline bool tableExists(Database &db, const QString &name)
 {
-    Statement st =
-        db.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    Statement st = db.prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"));
     st.bind(1, name);
     return st.step() && st.integer(0) == 1;
 }

@@ -67,7 +67,8 @@ void FakeUpdateServer::serve(QTcpSocket *socket)
 void FakeUpdateServer::answer(QTcpSocket *socket, const QString &path)
 {
     if (path.startsWith(redirectPrefix())) {
-        const QByteArray target = QUrl::toPercentEncoding(path.mid(redirectPrefix().size() - 1), "/");
+        const QByteArray target =
+            QUrl::toPercentEncoding(path.mid(redirectPrefix().size() - 1), "/");
         socket->write(head(302, "Found", 0, "Location: " + target + "\r\n"));
         socket->disconnectFromHost();
         return;

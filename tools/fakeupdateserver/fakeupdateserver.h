@@ -35,7 +35,10 @@ public:
     void setSilent(bool silent) { m_silent = silent; }
     // These request paths ("/HcJD/SQL/a.sql") announce their full size but send only half and
     // close the connection.
-    void setBroken(const QStringList &paths) { m_broken = QSet<QString>(paths.begin(), paths.end()); }
+    void setBroken(const QStringList &paths)
+    {
+        m_broken = QSet<QString>(paths.begin(), paths.end());
+    }
     // Requests below "/moved/" are redirected (302) to the same path without it.
     static QString redirectPrefix() { return QStringLiteral("/moved/"); }
 

@@ -11,20 +11,23 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("fakeupdateserver"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("在 127.0.0.1 上把 ROOT 文件夹当作升级服务器（ROOT/HcJD/UpdateCnt.txt 等）。"));
+    parser.setApplicationDescription(QStringLiteral(
+        "在 127.0.0.1 上把 ROOT 文件夹当作升级服务器（ROOT/HcJD/UpdateCnt.txt 等）。"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("ROOT"), QStringLiteral("服务器的根文件夹"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("端口（默认任取空闲端口）"),
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("端口（默认任取空闲端口）"),
                                   QStringLiteral("PORT"), QStringLiteral("0"));
     const QCommandLineOption busy(QStringLiteral("busy"),
                                   QStringLiteral("正在发布：NowUpLoad.txt 总是存在"));
-    const QCommandLineOption delay(QStringLiteral("delay"), QStringLiteral("每次应答前等待的毫秒数"),
-                                   QStringLiteral("MS"), QStringLiteral("0"));
+    const QCommandLineOption delay(QStringLiteral("delay"),
+                                   QStringLiteral("每次应答前等待的毫秒数"), QStringLiteral("MS"),
+                                   QStringLiteral("0"));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("接受连接但从不应答"));
-    const QCommandLineOption broken(QStringLiteral("broken"),
-                                    QStringLiteral("只发送一半内容的请求路径（可多次给出），如 /HcJD/SQL/a.sql"),
-                                    QStringLiteral("PATH"));
+    const QCommandLineOption broken(
+        QStringLiteral("broken"),
+        QStringLiteral("只发送一半内容的请求路径（可多次给出），如 /HcJD/SQL/a.sql"),
+        QStringLiteral("PATH"));
     parser.addOptions({port, busy, delay, silent, broken});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)

@@ -35,8 +35,7 @@ void TestUpdateSignature::verifiesOnlyTheSignedBytesWithTheRightKey()
     QVERIFY(!UpdateSignature::verify(list, signature, other.publicKey));
     QVERIFY(!UpdateSignature::verify(list, signature.left(63), pair.publicKey));
     QVERIFY(!UpdateSignature::verify(list, signature, pair.publicKey.left(31)));
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                             UpdateSignature::sign(list, pair.publicKey));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, UpdateSignature::sign(list, pair.publicKey));
 }
 
 void TestUpdateSignature::sha256OfKnownTexts_data()
@@ -69,8 +68,8 @@ void TestUpdateSignature::decodesKeyTexts_data()
     QTest::newRow("wrong size") << key.left(31).toBase64() << 32 << false << QByteArray();
     QTest::newRow("not base64") << QByteArray("not a key!") << 32 << false << QByteArray();
     QTest::newRow("raw signature bytes") << signature << 64 << true << signature;
-    QTest::newRow("raw bytes are no public key") << QByteArray(32, '\x01') << 32 << false
-                                                 << QByteArray();
+    QTest::newRow("raw bytes are no public key")
+        << QByteArray(32, '\x01') << 32 << false << QByteArray();
 }
 
 void TestUpdateSignature::decodesKeyTexts()

@@ -28,12 +28,18 @@ void TestHttpUpdateServer::fetchesFilesBelowTheBase_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("found");
 
-    QTest::newRow("a file") << "" << "HcJD/UpdateCnt.txt" << true;
-    QTest::newRow("a file with a Chinese name and a blank") << "" << "HcJD/CLIENT/说明 1.txt" << true;
-    QTest::newRow("a missing file") << "" << "HcJD/SQL/none.sql" << false;
-    QTest::newRow("a file cut short") << "" << "HcJD/SQL/broken.sql" << false;
-    QTest::newRow("redirected") << "moved/" << "HcJD/UpdateCnt.txt" << true;
-    QTest::newRow("redirected to a missing file") << "moved/" << "HcJD/SQL/none.sql" << false;
+    QTest::newRow("a file") << ""
+                            << "HcJD/UpdateCnt.txt" << true;
+    QTest::newRow("a file with a Chinese name and a blank") << ""
+                                                            << "HcJD/CLIENT/说明 1.txt" << true;
+    QTest::newRow("a missing file") << ""
+                                    << "HcJD/SQL/none.sql" << false;
+    QTest::newRow("a file cut short") << ""
+                                      << "HcJD/SQL/broken.sql" << false;
+    QTest::newRow("redirected") << "moved/"
+                                << "HcJD/UpdateCnt.txt" << true;
+    QTest::newRow("redirected to a missing file") << "moved/"
+                                                  << "HcJD/SQL/none.sql" << false;
 }
 
 void TestHttpUpdateServer::fetchesFilesBelowTheBase()

@@ -91,19 +91,36 @@ void TestUpdateList::entryFields_data()
     QTest::addColumn<bool>("programFile");
     QTest::addColumn<bool>("downloaded");
 
-    QTest::newRow("script with hash") << "[SQL]a.sql\tr.sql\tABC12" << "SQL" << "a.sql"
-                                      << "r.sql" << "ABC12" << true << false << true;
-    QTest::newRow("lower-case script kind") << "[sql]a.sql\tr.sql" << "SQL" << "a.sql" << "r.sql"
+    QTest::newRow("script with hash") << "[SQL]a.sql\tr.sql\tABC12"
+                                      << "SQL"
+                                      << "a.sql"
+                                      << "r.sql"
+                                      << "ABC12" << true << false << true;
+    QTest::newRow("lower-case script kind") << "[sql]a.sql\tr.sql"
+                                            << "SQL"
+                                            << "a.sql"
+                                            << "r.sql"
                                             << "" << false << false << true;
-    QTest::newRow("program file in a subfolder")
-        << "[CLIENT]RPT\\Cust\\DKBill.RAV\tDKBill.RAV" << "CLIENT" << "RPT\\Cust\\DKBill.RAV"
-        << "DKBill.RAV" << "" << false << true << true;
-    QTest::newRow("mixed-case program kind") << "[Client]x\ty" << "CLIENT" << "x" << "y" << ""
-                                             << false << false << true;
-    QTest::newRow("other kind") << "[DOC]readme\tr" << "DOC" << "readme" << "r" << "" << false
-                                << false << false;
-    QTest::newRow("no kind at all") << "nothing" << "" << "nothing" << "" << "" << false << false
-                                    << false;
+    QTest::newRow("program file in a subfolder") << "[CLIENT]RPT\\Cust\\DKBill.RAV\tDKBill.RAV"
+                                                 << "CLIENT"
+                                                 << "RPT\\Cust\\DKBill.RAV"
+                                                 << "DKBill.RAV"
+                                                 << "" << false << true << true;
+    QTest::newRow("mixed-case program kind") << "[Client]x\ty"
+                                             << "CLIENT"
+                                             << "x"
+                                             << "y"
+                                             << "" << false << false << true;
+    QTest::newRow("other kind") << "[DOC]readme\tr"
+                                << "DOC"
+                                << "readme"
+                                << "r"
+                                << "" << false << false << false;
+    QTest::newRow("no kind at all") << "nothing"
+                                    << ""
+                                    << "nothing"
+                                    << ""
+                                    << "" << false << false << false;
 }
 
 void TestUpdateList::entryFields()

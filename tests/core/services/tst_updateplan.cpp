@@ -1,8 +1,8 @@
 #include "core/services/updateplan.h"
-#include "tests/support/updateplanfakes.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/updatefixture.h"
+#include "tests/support/updateplanfakes.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,9 +49,9 @@ public:
         setClientVersion(t.db(), kInstalled);
         package.addScript("create.sql", {"CREATE TABLE TUpdateLog (Step TEXT)", "GO",
                                          "INSERT INTO TUpdateLog VALUES ('create')"});
-        package.addScript("fill.sql",
-                          {"INSERT INTO TUpdateLog SELECT 'fill:' || count(*) FROM TUpdateLog",
-                           "GO"});
+        package.addScript(
+            "fill.sql",
+            {"INSERT INTO TUpdateLog SELECT 'fill:' || count(*) FROM TUpdateLog", "GO"});
         package.addProgramFile("lendmain", "new main");
         package.addProgramFile("RPT/Cust/DKBill.RAV", "new report");
         package.setLines(kLines);
@@ -193,8 +193,7 @@ void TestUpdatePlan::sameScriptUnderTwoReleasesRunsOnce()
 {
     Setting s;
     s.package.addScript("once.sql", {"INSERT INTO TBuy (Name) VALUES ('once')"});
-    s.package.setLines(
-        {"2026010101[SQL]once.sql\tonce.sql", "2026010102[SQL]once.sql\tonce.sql"});
+    s.package.setLines({"2026010101[SQL]once.sql\tonce.sql", "2026010102[SQL]once.sql\tonce.sql"});
     s.package.sign(s.keys.secretKey);
     QCOMPARE(s.run(Mode::Online), UpdateOutcome::Applied);
     QCOMPARE(s.server.requests.count("HcJD/SQL/once.sql"), 1);
@@ -276,23 +275,32 @@ void TestUpdatePlan::refusalsTouchNothing_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("message");
 
-    const QString unsigned_ = "更新目录文件没有签名（缺少 UpdateCnt.txt.sig），为安全起见不能升级！";
+    const QString unsigned_ =
+        "更新目录文件没有签名（缺少 UpdateCnt.txt.sig），为安全起见不能升级！";
     const QString badSignature = "更新目录文件的签名不符，文件可能已被篡改，为安全起见不能升级！";
     QTest::newRow("unsigned package") << Mode::Offline << "unsigned" << unsigned_;
     QTest::newRow("unsigned server list") << Mode::Online << "unsigned" << unsigned_;
     QTest::newRow("signed with another key") << Mode::Offline << "other key" << badSignature;
     QTest::newRow("list changed after signing") << Mode::Online << "list" << badSignature;
     QTest::newRow("script changed after signing")
-        << Mode::Offline << "script" << "文件“fill.sql”与更新目录中的校验值不符，文件可能已被篡改，为安全起见不能升级！";
+        << Mode::Offline << "script"
+        << "文件“fill.sql”与更新目录中的校验值不符，文件可能已被篡改，为安全起见不能升级！";
     QTest::newRow("program file changed on the server")
-        << Mode::Online << "program file" << "文件“lendmain”与更新目录中的校验值不符，文件可能已被篡改，为安全起见不能升级！";
-    const QString unsafe = "更新目录中的文件名“%1”不安全（绝对路径、含“..”或指向程序文件夹以外），为安全起见不能升级！";
-    QTest::newRow("parent in a local name") << Mode::Offline << "../escaped" << unsafe.arg("../escaped");
-    QTest::newRow("parent in a local name, online") << Mode::Online << "..\\escaped" << unsafe.arg("..\\escaped");
-    QTest::newRow("absolute local name") << Mode::Offline << "/tmp/escaped" << unsafe.arg("/tmp/escaped");
-    QTest::newRow("entry without hash") << Mode::Offline << "no hash"
-                                        << "更新目录中的文件“fill.sql”没有校验值，为安全起见不能升级！";
-    QTest::newRow("listed file missing") << Mode::Offline << "missing" << "找不到更新文件：%1/SQL/fill.sql，不能升级！";
+        << Mode::Online << "program file"
+        << "文件“lendmain”与更新目录中的校验值不符，文件可能已被篡改，为安全起见不能升级！";
+    const QString unsafe =
+        "更新目录中的文件名“%1”不安全（绝对路径、含“..”或指向程序文件夹以外），为安全起见不能升级！";
+    QTest::newRow("parent in a local name")
+        << Mode::Offline << "../escaped" << unsafe.arg("../escaped");
+    QTest::newRow("parent in a local name, online")
+        << Mode::Online << "..\\escaped" << unsafe.arg("..\\escaped");
+    QTest::newRow("absolute local name")
+        << Mode::Offline << "/tmp/escaped" << unsafe.arg("/tmp/escaped");
+    QTest::newRow("entry without hash")
+        << Mode::Offline << "no hash"
+        << "更新目录中的文件“fill.sql”没有校验值，为安全起见不能升级！";
+    QTest::newRow("listed file missing") << Mode::Offline << "missing"
+                                         << "找不到更新文件：%1/SQL/fill.sql，不能升级！";
 }
 
 void TestUpdatePlan::refusalsTouchNothing()
@@ -309,8 +317,8 @@ void TestUpdatePlan::refusalsTouchNothing()
         s.package.sign(UpdateSignature::generateKeyPair().secretKey);
     } else if (damage == "list") {
         s.package.sign(secret);
-        writeBytes(s.package.listPath(), readBytes(s.package.listPath()) +
-                                             "2026010104[CLIENT]lendmain\tlendmain_v2\r\n");
+        writeBytes(s.package.listPath(),
+                   readBytes(s.package.listPath()) + "2026010104[CLIENT]lendmain\tlendmain_v2\r\n");
     } else if (damage == "script") {
         s.package.sign(secret);
         s.package.addScript("fill.sql", {"DELETE FROM TPara", "GO"});
@@ -337,13 +345,12 @@ void TestUpdatePlan::refusalsTouchNothing()
     }
     const auto before = s.installation();
 
-    const UpdateOutcome outcome = mode == Mode::Offline
-                                      ? s.plan().updateFromPackage(s.packageDir.path())
-                                      : [&] {
-                                            if (damage != "program file")
-                                                s.package.publishTo(s.serverRoot.path());
-                                            return s.plan().updateOnline(s.server);
-                                        }();
+    const UpdateOutcome outcome =
+        mode == Mode::Offline ? s.plan().updateFromPackage(s.packageDir.path()) : [&] {
+            if (damage != "program file")
+                s.package.publishTo(s.serverRoot.path());
+            return s.plan().updateOnline(s.server);
+        }();
     QCOMPARE(outcome, UpdateOutcome::Ended);
     QCOMPARE(s.prompts.messages(), QStringList{message});
     QCOMPARE(s.installation(), before);
@@ -416,7 +423,8 @@ void TestUpdatePlan::offlineAsksForAPackage_data()
     QTest::addColumn<UpdateOutcome>("outcome");
     QTest::newRow("no package") << false << "" << UpdateOutcome::Ended;
     QTest::newRow("chooser cancelled") << true << "" << UpdateOutcome::Ended;
-    QTest::newRow("any file beside the list") << true << "UpdateCnt.txt.sig" << UpdateOutcome::Applied;
+    QTest::newRow("any file beside the list")
+        << true << "UpdateCnt.txt.sig" << UpdateOutcome::Applied;
 }
 
 void TestUpdatePlan::offlineAsksForAPackage()
@@ -426,9 +434,10 @@ void TestUpdatePlan::offlineAsksForAPackage()
     Setting s;
     s.package.sign(s.keys.secretKey);
     FolderUpdateServer unreachable(s.serverRoot.path(), false);
-    s.prompts.expectQuestion("不能联网的情况下，可以通过其他渠道获得更新包文件！可以直接选择更新包\n"
-                             "是否选择更新包？",
-                             choose);
+    s.prompts.expectQuestion(
+        "不能联网的情况下，可以通过其他渠道获得更新包文件！可以直接选择更新包\n"
+        "是否选择更新包？",
+        choose);
     int chooserCalls = 0;
     const UpdateOutcome outcome = s.plan().update(unreachable, [&] {
         ++chooserCalls;

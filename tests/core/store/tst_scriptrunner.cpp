@@ -37,8 +37,8 @@ void TestScriptRunner::runsEveryStatementInOrderInsideTheTransaction()
     Transaction transaction(t.db());
     // The second text holds two statements; the blank one is skipped.
     runScriptStatements(t.db(), {"CREATE TABLE TNew (x INTEGER);\r\n",
-                                 "INSERT INTO TNew VALUES (1); INSERT INTO TNew VALUES (2);", "  \r\n",
-                                 "UPDATE TNew SET x = x * 10"});
+                                 "INSERT INTO TNew VALUES (1); INSERT INTO TNew VALUES (2);",
+                                 "  \r\n", "UPDATE TNew SET x = x * 10"});
     QVERIFY(t.db().inTransaction());
     transaction.commit();
     Statement st = t.db().prepare(QStringLiteral("SELECT sum(x) FROM TNew"));

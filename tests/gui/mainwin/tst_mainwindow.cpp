@@ -332,9 +332,8 @@ private slots:
         for (const char *name :
              {"loanAddButton", "loanEditButton", "loanRepaymentButton", "financingAddButton",
               "financingEditButton", "financingPaymentButton", "dictionaryButton",
-              "parametersButton", "passwordButton", "maintenanceButton",
-              "calendarPageButton", "loanDuePageButton", "financingDuePageButton",
-              "statisticsPageButton"})
+              "parametersButton", "passwordButton", "maintenanceButton", "calendarPageButton",
+              "loanDuePageButton", "financingDuePageButton", "statisticsPageButton"})
             QVERIFY2(!run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
              {"loanPageButton", "financingPageButton", "loanQueryButton", "loanDeleteButton",
@@ -357,8 +356,8 @@ private slots:
         Running run(m_dir->path(), m_clock, true);
         run.control<QAction>("updateAction")->trigger();
         const QString updater = QDir(QCoreApplication::applicationDirPath()).filePath("lendupdate");
-        QCOMPARE(run.desktop.started(),
-                 (QList<QStringList>{{updater, "--program-dir", QDir(m_dir->path()).absolutePath()}}));
+        QCOMPARE(run.desktop.started(), (QList<QStringList>{{updater, "--program-dir",
+                                                             QDir(m_dir->path()).absolutePath()}}));
         QCOMPARE(run.prompter.shown().size(), 0);
     }
 

@@ -126,7 +126,8 @@ void TestUpdateWindow::onlineUpdateRunsOnTwoOneShotSteps()
     QVERIFY(QTest::qWaitFor([&] { return !s.window().isVisible(); }, 20000));
     QCOMPARE(s.window().outcome(), UpdateOutcome::Applied);
     QCOMPARE(s.prompter.texts(), QStringList{"升级已完成！"});
-    QCOMPARE(s.window().windowTitle(), "禾川民间借贷管理软件单机版自动升级  2026010100 To 2026010102");
+    QCOMPARE(s.window().windowTitle(),
+             "禾川民间借贷管理软件单机版自动升级  2026010100 To 2026010102");
     QCOMPARE(s.label("downloadLabel"), "正在更新客户端更新文件：lendmain");
     QCOMPARE(s.control<QProgressBar>("downloadProgress")->value(),
              int(readBytes(s.packageDir.filePath("SQL/a.sql")).size() / 100));
@@ -161,15 +162,17 @@ void TestUpdateWindow::offlineUpdateFromAPickedPackage()
     using Kind = ScriptedPrompter::Kind;
     const QList<ScriptedPrompter::Shown> shown = s.prompter.shown();
     QCOMPARE(shown.size(), 4);
-    QCOMPARE(shown.at(0), (ScriptedPrompter::Shown{Kind::Information, {},
-                                                   "域名解析失败！确认您的电脑已经连接到Internet"}));
+    QCOMPARE(shown.at(0),
+             (ScriptedPrompter::Shown{
+                 Kind::Information, {}, "域名解析失败！确认您的电脑已经连接到Internet"}));
     QCOMPARE(shown.at(1).kind, Kind::Question);
-    QCOMPARE(shown.at(1).text, "不能联网的情况下，可以通过其他渠道获得更新包文件！可以直接选择更新包\n"
-                               "是否选择更新包？");
-    QCOMPARE(shown.at(2), (ScriptedPrompter::Shown{Kind::OpenFile, "选择更新目录文件",
-                                                   "选择更新目录文件",
-                                                   s.t.folder().programPath() + "UpdateCnt.txt",
-                                                   "UpdateCnt.txt (UpdateCnt.txt)"}));
+    QCOMPARE(shown.at(1).text,
+             "不能联网的情况下，可以通过其他渠道获得更新包文件！可以直接选择更新包\n"
+             "是否选择更新包？");
+    QCOMPARE(shown.at(2),
+             (ScriptedPrompter::Shown{Kind::OpenFile, "选择更新目录文件", "选择更新目录文件",
+                                      s.t.folder().programPath() + "UpdateCnt.txt",
+                                      "UpdateCnt.txt (UpdateCnt.txt)"}));
     QCOMPARE(shown.at(3).text, "升级已完成！");
     // Offline nothing is downloaded, the caption stays and the main program is only started.
     QVERIFY(s.server.requests.isEmpty());
