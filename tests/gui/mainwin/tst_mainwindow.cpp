@@ -315,9 +315,11 @@ private slots:
             QVERIFY2(!widget->accessibleName().isEmpty() || hasLabelBuddy(window, widget),
                      qPrintable(what));
         }
-        // Each page's 8 filter controls, buttons (9 and 7) and grid, the loan page's given-up box,
-        // the financing page's class box, and 14 toolbar buttons.
-        QCOMPARE(checked, 2 * 8 + 9 + 7 + 2 + 2 + 14);
+        // Each list page's 8 filter controls, buttons (9 and 7) and grid, the loan page's
+        // given-up box, the financing page's class box, and 14 toolbar buttons; the calendar's
+        // two boxes, four buttons and grid; each due list's 8 filter controls, buttons (6 and 4)
+        // and grid.
+        QCOMPARE(checked, 2 * 8 + 9 + 7 + 2 + 2 + 14 + 7 + 2 * 8 + 6 + 4 + 2);
         const QList<QWidget *> named =
             window.findChildren<QWidget *>(QStringLiteral("loanAddButton"));
         QCOMPARE(named.size(), 1);
@@ -333,11 +335,13 @@ private slots:
              {"loanAddButton", "loanEditButton", "loanRepaymentButton", "financingAddButton",
               "financingEditButton", "financingPaymentButton", "dictionaryButton",
               "parametersButton", "passwordButton", "maintenanceButton", "updateButton",
-              "calendarPageButton", "loanDuePageButton", "financingDuePageButton",
-              "statisticsPageButton"})
+              "statisticsPageButton", "loanDueRepaymentButton", "loanDuePickButton",
+              "financingDuePaymentButton", "financingDuePickButton"})
             QVERIFY2(!run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
-             {"loanPageButton", "financingPageButton", "loanQueryButton", "loanDeleteButton",
+             {"loanPageButton", "financingPageButton", "calendarPageButton", "loanDuePageButton",
+              "financingDuePageButton", "loanDueNoticeButton", "loanDueMessageButton",
+              "loanQueryButton", "loanDeleteButton",
               "loanGiveUpButton", "loanExportButton", "loanPrintListButton", "loanPrintButton",
               "financingQueryButton", "financingDeleteButton", "financingExportButton",
               "financingPrintListButton", "guideButton", "helpButton", "exitButton"})
@@ -353,9 +357,11 @@ private slots:
     {
         const QList<std::pair<WindowKind, QStringList>> opening{
             {WindowKind::LoanEditor, {"loanAddButton", "loanEditButton"}},
-            {WindowKind::RepaymentConfirmation, {"loanRepaymentButton"}},
+            {WindowKind::RepaymentConfirmation, {"loanRepaymentButton", "loanDueRepaymentButton"}},
+            {WindowKind::CustomerPicker, {"loanDuePickButton"}},
+            {WindowKind::ProviderPicker, {"financingDuePickButton"}},
             {WindowKind::FinancingEditor, {"financingAddButton", "financingEditButton"}},
-            {WindowKind::FinancingPayment, {"financingPaymentButton"}},
+            {WindowKind::FinancingPayment, {"financingPaymentButton", "financingDuePaymentButton"}},
             {WindowKind::Parameters, {"parametersButton"}},
             {WindowKind::LoginPassword, {"passwordButton"}},
             {WindowKind::Guide, {"guideButton"}},
