@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -175,15 +176,12 @@ void CollectionCalendarPage::rebuild()
             // A failed read leaves the month's days without items, and says nothing.
         }
     }
-    QFont dayFont = m_grid->font();
-    dayFont.setPointSize(kDayFontSize);
     for (const CalendarDay &day : m_shown.days) {
         QTableWidgetItem *number = cellItem(m_grid, day.row, day.dayColumn());
-        number->setText(shown(day.dayText));
+        // The breaks around the number centre it in a cell aligned at the top; this cell
+        // centres it itself, so a large number is not pushed out of a low row.
+        number->setText(day.dayText.trimmed());
         number->setTextAlignment(Qt::AlignCenter);
-        QFont font = dayFont;
-        font.setBold(day.isToday);
-        number->setFont(font);
         number->setForeground(day.isToday ? QColor(Qt::red) : QColor(Qt::black));
         number->setBackground(day.isToday ? QColor(Qt::blue) : window);
         if (day.hasDueLines()) {
@@ -194,6 +192,22 @@ void CollectionCalendarPage::rebuild()
             items->setBackground(QColor(Qt::red));
             items->setForeground(QColor(Qt::black));
         }
+    }
+    applyDayFonts();
+}
+
+// The day numbers in 23 points, smaller where two digits would not fit the narrow column.
+void CollectionCalendarPage::applyDayFonts()
+{
+    QFont font = m_grid->font();
+    font.setPointSize(kDayFontSize);
+    const int fitting = m_grid->columnWidth(0) * 2 / 3;
+    if (fitting > 0 && QFontInfo(font).pixelSize() > fitting)
+        font.setPixelSize(fitting);
+    for (const CalendarDay &day : m_shown.days) {
+        QFont dayFont = font;
+        dayFont.setBold(day.isToday);
+        cellItem(m_grid, day.row, day.dayColumn())->setFont(dayFont);
     }
 }
 
@@ -217,6 +231,7 @@ void CollectionCalendarPage::layOutCells()
     const int weekRow = (m_panel->height() - 40) / 6;
     for (int row = 1; row < kRows; ++row)
         m_grid->setRowHeight(row, weekRow);
+    applyDayFonts();
 }
 
 bool CollectionCalendarPage::fillTrackingMenu(int row, int column)

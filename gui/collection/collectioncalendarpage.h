@@ -49,6 +49,7 @@ protected:
 private:
     void layOutCells();
     void writeHeader();
+    void applyDayFonts();
     void showTrackingMenu(int row, int column);
 
     const WindowServices &m_services;

@@ -32,7 +32,8 @@ ReminderWindow::ReminderWindow(const QString &message, std::function<void()> vie
     titleFont.setPointSize(titleFont.pointSize() + 6);
     m_title->setFont(titleFont);
     m_title->setStyleSheet(QStringLiteral("color: red"));
-    m_message = new QLabel(message);
+    // The engine separates the two sentences by CR; the label breaks lines at LF.
+    m_message = new QLabel(QString(message).replace(u'\r', u'\n'));
     m_message->setObjectName(QStringLiteral("reminderMessageLabel"));
     m_message->setWordWrap(true);
     m_message->setToolTip(QStringLiteral("鼠标单击关闭本提示"));
