@@ -1,6 +1,7 @@
 #include "core/common/appsettings.h"
 #include "core/store/ledgerstore.h"
 #include "core/store/parameterstore.h"
+#include "gui/collection/reminderwindow.h"
 #include "gui/mainwin/listpages.h"
 #include "gui/mainwin/mainwindow.h"
 #include "gui/mainwin/programwindowopener.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
@@ -199,6 +201,49 @@ private slots:
 
     // The count is shown before the lines are charged, with no transaction open (the prompter
     // refuses a box inside one), and the caption tells the run has ended after the commit.
+    // The reminder opens on a normal start when lines need attention, lines of given-up loans
+    // not counted; "查看日程" shows the calendar with its toolbar button pressed.
+    void reminderAtStart_data()
+    {
+        QTest::addColumn<bool>("normalStart");
+        QTest::addColumn<bool>("allGivenUp");
+        QTest::addColumn<QString>("message"); // empty: no reminder
+        QTest::newRow("normal start")
+            << true << false
+            << "您有 3 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!";
+        QTest::newRow("every loan given up") << true << true << "";
+        QTest::newRow("first start") << false << false << "";
+    }
+    void reminderAtStart()
+    {
+        QFETCH(bool, normalStart);
+        QFETCH(bool, allGivenUp);
+        QFETCH(QString, message);
+        makeBook(false);
+        if (normalStart)
+            writeFirstRunMarker();
+        if (allGivenUp) {
+            Database db = DataFolder(m_dir->path()).openOrCreate(AppSettings::databaseKey());
+            db.execScript(QStringLiteral("UPDATE TDKMain SET SZStu = 1"));
+        }
+        Running run(m_dir->path(), m_clock);
+        MainWindow &window = run.window;
+        window.firstActivation();
+        if (message.isEmpty()) {
+            QVERIFY(!window.reminder());
+            return;
+        }
+        QPointer<ReminderWindow> reminder = window.reminder();
+        QVERIFY(reminder);
+        QVERIFY(reminder->isVisible());
+        QCOMPARE(reminder->message(), message);
+        QCOMPARE(window.currentPage(), 0);
+        reminder->findChild<QPushButton *>(QStringLiteral("reminderViewButton"))->click();
+        QCOMPARE(window.currentPage(), 1);
+        QVERIFY(run.control<QAction>("calendarPageAction")->isChecked());
+        QTRY_VERIFY(!reminder);
+    }
+
     void normalStartRunsOverdueInterestOnce()
     {
         makeBook(true);
