@@ -33,8 +33,8 @@ public:
     static QString errorText(qint64 code, const QString &detail);
 
     // The status texts of the send window.
-    static QString networkFailureText();  // no answer, or an answer without a page
-    static QString notANumberText();      // the page is not the gateway's answer
+    static QString networkFailureText(); // no answer, or an answer without a page
+    static QString notANumberText();     // the page is not the gateway's answer
     static QString balanceText(const QString &code);
     static QString finishedText();
     static QString missingEnterpriseIdText();

@@ -29,8 +29,7 @@ public:
     enum class Tone { Plain, Error, Balance }; // how the status line shows a text
     Q_ENUM(Tone)
 
-    MessageSendRun(GatewayClient &client, const QString &gatewayAddress,
-                   QObject *parent = nullptr);
+    MessageSendRun(GatewayClient &client, const QString &gatewayAddress, QObject *parent = nullptr);
 
     void setTargets(const QStringList &targets);
     const QStringList &targets() const { return m_targets; }
@@ -55,7 +54,7 @@ public:
     bool isBalancePending() const { return m_balancePending; }
 
 signals:
-    void targetsChanged();                        // the list and its count
+    void targetsChanged();                          // the list and its count
     void previewed(int index, const QString &text); // the send step shows the message it sends
     void status(const QString &text, lend::MessageSendRun::Tone tone);
     void balanceChanged(const QString &balance);

@@ -56,8 +56,8 @@ SmsAccount SmsAccountFile::read(const QString &path)
     for (QString line : lines) {
         line = line.trimmed();
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            inSection = line.mid(1, line.size() - 2).trimmed().compare(kSection,
-                                                                       Qt::CaseInsensitive) == 0;
+            inSection =
+                line.mid(1, line.size() - 2).trimmed().compare(kSection, Qt::CaseInsensitive) == 0;
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');

@@ -15,9 +15,9 @@ DailyReminder::Counts DailyReminder::count(Database &db, const Clock &clock, int
 {
     const Date today = clock.today();
     Counts counts;
-    Statement attention = db.prepare(QStringLiteral(
-        "SELECT count(*) FROM TDKYDDetail d WHERE d.YDDate < ? AND d.GHStu <> 1") +
-                                     kNotGivenUp);
+    Statement attention = db.prepare(
+        QStringLiteral("SELECT count(*) FROM TDKYDDetail d WHERE d.YDDate < ? AND d.GHStu <> 1") +
+        kNotGivenUp);
     attention.bind(1, today.addDays(hintDays));
     counts.needAttention = attention.step() ? static_cast<int>(attention.integer(0)) : 0;
     if (counts.needAttention == 0)

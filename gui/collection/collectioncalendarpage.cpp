@@ -18,8 +18,8 @@ namespace lend {
 
 namespace {
 
-constexpr int kYearSpan = 50;      // the year box: this year and 50 either side
-constexpr int kHeaderHeight = 30;  // row 0, the weekday titles
+constexpr int kYearSpan = 50;     // the year box: this year and 50 either side
+constexpr int kHeaderHeight = 30; // row 0, the weekday titles
 constexpr int kHeaderFontSize = 20;
 constexpr int kDayFontSize = 23;
 
@@ -43,8 +43,8 @@ QTableWidgetItem *cellItem(QTableWidget *grid, int row, int column)
 
 } // namespace
 
-CollectionCalendarPage::CollectionCalendarPage(const WindowServices &services, WindowOpener &windows,
-                           QWidget *parent)
+CollectionCalendarPage::CollectionCalendarPage(const WindowServices &services,
+                                               WindowOpener &windows, QWidget *parent)
     : QWidget(parent), m_services(services), m_windows(windows)
 {
     m_yearBox = new QComboBox;
@@ -66,8 +66,8 @@ CollectionCalendarPage::CollectionCalendarPage(const WindowServices &services, W
     controls->addWidget(m_yearBox);
     controls->addWidget(monthLabel);
     controls->addWidget(m_monthBox);
-    const auto addButton = [&](const QString &caption, const QString &name,
-                               const std::function<void()> &action) {
+    const auto addButton =
+        [&](const QString &caption, const QString &name, const std::function<void()> &action) {
         auto *button = new QPushButton(caption);
         nameButton(button, name);
         connect(button, &QPushButton::clicked, this, action);
@@ -170,8 +170,8 @@ void CollectionCalendarPage::rebuild()
     m_shown = CollectionCalendarQuery::bareMonth(year, month, m_services.clock.today());
     if (m_services.database) {
         try {
-            m_shown = CollectionCalendarQuery(*m_services.database, m_services.clock)
-                          .run(year, month);
+            m_shown =
+                CollectionCalendarQuery(*m_services.database, m_services.clock).run(year, month);
         } catch (const StoreError &) {
             // A failed read leaves the month's days without items, and says nothing.
         }

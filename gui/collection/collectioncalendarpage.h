@@ -27,7 +27,7 @@ public:
     static constexpr int kColumns = 14;
 
     CollectionCalendarPage(const WindowServices &services, WindowOpener &windows,
-                 QWidget *parent = nullptr);
+                           QWidget *parent = nullptr);
 
     // The year and month boxes on today's month.
     void selectCurrentMonth();

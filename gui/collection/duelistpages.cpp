@@ -35,8 +35,8 @@ constexpr int kRowHeight = 26;
 } // namespace
 
 DueListPage::DueListPage(const WindowServices &services, WindowOpener &windows,
-                         const QString &prefix, const QString &olderLabel,
-                         const QString &nameLabel, QWidget *parent)
+                         const QString &prefix, const QString &olderLabel, const QString &nameLabel,
+                         QWidget *parent)
     : QWidget(parent), m_services(services), m_windows(windows), m_prefix(prefix)
 {
     auto *outer = new QVBoxLayout(this);
@@ -73,7 +73,8 @@ DueListPage::DueListPage(const WindowServices &services, WindowOpener &windows,
         filters->addWidget(button);
     }
     m_ranges->button(int(Range::ThisMonth))->setChecked(true);
-    connect(m_ranges, &QButtonGroup::idClicked, this, [this](int range) { runRange(Range(range)); });
+    connect(m_ranges, &QButtonGroup::idClicked, this,
+            [this](int range) { runRange(Range(range)); });
 
     m_includeOlder = new QCheckBox(olderLabel);
     nameButton(m_includeOlder, prefix + QStringLiteral("IncludeOlderBox"));
@@ -252,8 +253,8 @@ LoanDueListPage::LoanDueListPage(const WindowServices &services, WindowOpener &w
             &QPushButton::clicked, this, [this] { confirmRepayment(); });
     connect(addButton(QStringLiteral("催款通知"), QStringLiteral("Notice")), &QPushButton::clicked,
             this, [this] { recordNotice(); });
-    connect(addButton(QStringLiteral("短信催款"), QStringLiteral("Message")),
-            &QPushButton::clicked, this, [this] { sendMessages(); });
+    connect(addButton(QStringLiteral("短信催款"), QStringLiteral("Message")), &QPushButton::clicked,
+            this, [this] { sendMessages(); });
     addListOutputButtons();
     if (confirm)
         connect(m_grid, &DataGrid::rowDoubleClicked, this, [this] { confirmRepayment(); });

@@ -78,8 +78,8 @@ void MessageAccountDialog::save()
     }
 }
 
-std::optional<SmsAccount> MessageAccountDialog::edit(const SmsAccount &account,
-                                                     Prompter &prompter, QWidget *parent)
+std::optional<SmsAccount> MessageAccountDialog::edit(const SmsAccount &account, Prompter &prompter,
+                                                     QWidget *parent)
 {
     MessageAccountDialog dialog(account, prompter, parent);
     if (dialog.exec() != QDialog::Accepted)

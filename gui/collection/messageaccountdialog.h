@@ -18,8 +18,7 @@ class MessageAccountDialog : public QDialog
 {
     Q_OBJECT
 public:
-    MessageAccountDialog(const SmsAccount &account, Prompter &prompter,
-                         QWidget *parent = nullptr);
+    MessageAccountDialog(const SmsAccount &account, Prompter &prompter, QWidget *parent = nullptr);
     SmsAccount account() const;
 
     // The edited account when the user saved, nothing on cancel.

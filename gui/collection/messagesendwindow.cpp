@@ -49,8 +49,7 @@ QLabel *titleFor(const QString &text, QWidget *control)
 } // namespace
 
 MessageSendWindow::MessageSendWindow(const WindowServices &services, const QStringList &targets,
-                                     const QString &gatewayAddress, int timeoutMs,
-                                     QWidget *parent)
+                                     const QString &gatewayAddress, int timeoutMs, QWidget *parent)
     : QDialog(parent), m_services(services), m_client(new GatewayClient(timeoutMs, this)),
       m_run(new MessageSendRun(*m_client, gatewayAddress, this))
 {
@@ -81,7 +80,8 @@ MessageSendWindow::MessageSendWindow(const WindowServices &services, const QStri
     balanceRow->addWidget(m_balance);
     balanceRow->addWidget(new QLabel(QStringLiteral("条")));
     balanceRow->addStretch(1);
-    QPushButton *refresh = button(QStringLiteral("余额刷新"), QStringLiteral("messageBalanceButton"));
+    QPushButton *refresh =
+        button(QStringLiteral("余额刷新"), QStringLiteral("messageBalanceButton"));
     m_count = new QLabel;
     m_count->setObjectName(QStringLiteral("messageCountLabel"));
     auto *countRow = new QHBoxLayout;
@@ -112,7 +112,8 @@ MessageSendWindow::MessageSendWindow(const WindowServices &services, const QStri
     m_length = new QLabel;
     m_length->setObjectName(QStringLiteral("messageLengthLabel"));
     m_send = button(QStringLiteral("发送"), QStringLiteral("messageSendButton"));
-    QPushButton *interrupt = button(QStringLiteral("中断发送"), QStringLiteral("messageStopButton"));
+    QPushButton *interrupt =
+        button(QStringLiteral("中断发送"), QStringLiteral("messageStopButton"));
     QPushButton *close = button(QStringLiteral("关闭窗口"), QStringLiteral("messageCloseButton"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -146,9 +147,8 @@ MessageSendWindow::MessageSendWindow(const WindowServices &services, const QStri
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_targets, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { preview(m_targets->row(item)); });
-    connect(m_preview, &QPlainTextEdit::textChanged, this, [this] {
-        m_length->setText(CollectionMessage::lengthLine(m_preview->toPlainText()));
-    });
+    connect(m_preview, &QPlainTextEdit::textChanged, this,
+            [this] { m_length->setText(CollectionMessage::lengthLine(m_preview->toPlainText())); });
     connect(m_run, &MessageSendRun::targetsChanged, this, &MessageSendWindow::showTargets);
     connect(m_run, &MessageSendRun::previewed, this, &MessageSendWindow::preview);
     connect(m_run, &MessageSendRun::status, this, &MessageSendWindow::showStatus);

@@ -5,12 +5,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace lend {

@@ -108,9 +108,8 @@ int main(int argc, char *argv[])
         }
     }
 
-    MessageAccountDialog account({QStringLiteral("1001"), QStringLiteral("催款专用"),
-                                  QStringLiteral("secret")},
-                                 prompter);
+    MessageAccountDialog account(
+        {QStringLiteral("1001"), QStringLiteral("催款专用"), QStringLiteral("secret")}, prompter);
     account.show();
     saved = save(account, out, "account.png") && saved;
 
@@ -120,19 +119,18 @@ int main(int argc, char *argv[])
         templateFile.write(toGbk(QStringLiteral(
             "尊敬的[顾客名称]：您的借款应于[约定日期]归还[还贷金额]，请按时还款。禾川借贷")));
     templateFile.close();
-    SmsAccountFile::write(SmsAccountFile::path(programPath),
-                          {QStringLiteral("1001"), QStringLiteral("催款专用"),
-                           QStringLiteral("secret")});
+    SmsAccountFile::write(
+        SmsAccountFile::path(programPath),
+        {QStringLiteral("1001"), QStringLiteral("催款专用"), QStringLiteral("secret")});
     test::FakeGateway gateway;
     gateway.setBalance(864);
     gateway.script(test::FakeAnswer::code(QStringLiteral("864")));
     gateway.script(test::FakeAnswer::code(QStringLiteral("0")));
     gateway.script(test::FakeAnswer::silent());
-    const QStringList targets{
-        QStringLiteral("13800138000\t何玲俊\t2024年05月03日\t1584.00元"),
-        QStringLiteral("13900139000\t叶萍\t2024年05月05日\t24182.17元"),
-        QStringLiteral("13700137000\t林华\t2024年05月08日\t10852.88元"),
-        QStringLiteral("13600136000\t丁永杰\t2024年05月11日\t22043.62元")};
+    const QStringList targets{QStringLiteral("13800138000\t何玲俊\t2024年05月03日\t1584.00元"),
+                              QStringLiteral("13900139000\t叶萍\t2024年05月05日\t24182.17元"),
+                              QStringLiteral("13700137000\t林华\t2024年05月08日\t10852.88元"),
+                              QStringLiteral("13600136000\t丁永杰\t2024年05月11日\t22043.62元")};
     MessageSendWindow send(services, targets, gateway.address());
     send.show();
     waitUntil([&] { return !send.run().isRequestInFlight(); });

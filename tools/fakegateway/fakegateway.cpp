@@ -75,8 +75,7 @@ FakeAnswer FakeGateway::answerFor(const FakeRequest &request)
 {
     if (!m_script.isEmpty())
         return m_script.takeFirst();
-    return FakeAnswer::code(request.isBalance() ? QString::number(m_balance)
-                                                : QStringLiteral("0"));
+    return FakeAnswer::code(request.isBalance() ? QString::number(m_balance) : QStringLiteral("0"));
 }
 
 void FakeGateway::readFrom(QTcpSocket *socket)

@@ -43,8 +43,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("GBK characters") << "张三，丂A" << QByteArray::fromHex("D5C5C8FDA3AC814041");
-        QTest::newRow("beyond GBK") << QString::fromUtf8("\xF0\xA0\x80\x80")
-                                    << QByteArray::fromHex("95328236");
+        QTest::newRow("beyond GBK")
+            << QString::fromUtf8("\xF0\xA0\x80\x80") << QByteArray::fromHex("95328236");
     }
     void gb18030KeepsEveryCharacter()
     {

@@ -17,14 +17,13 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("fields");
-        QTest::newRow("four fields") << "13800138000\t张三\t2024年05月12日\t1200.00元"
-                                     << QStringList{"13800138000", "张三", "2024年05月12日",
-                                                    "1200.00元"};
+        QTest::newRow("four fields")
+            << "13800138000\t张三\t2024年05月12日\t1200.00元"
+            << QStringList{"13800138000", "张三", "2024年05月12日", "1200.00元"};
         QTest::newRow("the amount keeps further tabs")
             << "13800138000\t张三\t2024年05月12日\t12\t00元"
             << QStringList{"13800138000", "张三", "2024年05月12日", "12\t00元"};
-        QTest::newRow("a mobile only") << "13800138000"
-                                       << QStringList{"13800138000", "", "", ""};
+        QTest::newRow("a mobile only") << "13800138000" << QStringList{"13800138000", "", "", ""};
     }
     void targetFields()
     {
@@ -44,11 +43,11 @@ private slots:
         QTest::newRow("only the first of a twice-used placeholder")
             << "[顾客名称]您好，[顾客名称]请于[约定日期]还[还贷金额]"
             << "张三您好，[顾客名称]请于2024年05月12日还1200.00元";
-        QTest::newRow("without the amount it comes first")
-            << "[顾客名称]请于[约定日期]还款"
-            << "1200.00元张三请于2024年05月12日还款";
+        QTest::newRow("without the amount it comes first") << "[顾客名称]请于[约定日期]还款"
+                                                           << "1200.00元张三请于2024年05月12日还款";
         QTest::newRow("an empty template carries the fields in reverse")
-            << "" << "1200.00元2024年05月12日张三";
+            << ""
+            << "1200.00元2024年05月12日张三";
     }
     void fillTheTemplate()
     {

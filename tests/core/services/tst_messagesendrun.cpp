@@ -114,8 +114,8 @@ private slots:
             << FakeAnswer::page(QStringLiteral("<html><body><h1>Service Unavailable</h1>"
                                                "</body></html>"))
             << "确认电脑是否连接到Internet";
-        QTest::newRow("no answer") << FakeAnswer::silent()
-                                   << "获取网络数据失败，可能网络已经未连接Internet！";
+        QTest::newRow("no answer")
+            << FakeAnswer::silent() << "获取网络数据失败，可能网络已经未连接Internet！";
         QTest::newRow("an empty answer")
             << FakeAnswer::page(QString()) << "获取网络数据失败，可能网络已经未连接Internet！";
     }
@@ -215,9 +215,9 @@ private slots:
         m_run->setAccount({});
         m_gateway->script(FakeAnswer::code(QStringLiteral("-5")));
         runToTheEnd();
-        QCOMPARE(statusTexts(),
-                 (QStringList{"企业ID没有配置！", "用户名称没有配置！", "短信帐户登陆密码没有配置！",
-                              "登录账户错误，确认企业ID/用户名/密码均输入正确！"}));
+        QCOMPARE(statusTexts(), (QStringList{"企业ID没有配置！", "用户名称没有配置！",
+                                             "短信帐户登陆密码没有配置！",
+                                             "登录账户错误，确认企业ID/用户名/密码均输入正确！"}));
         const QByteArray target = m_gateway->requests().first().target;
         QVERIFY2(target.startsWith(
                      "/sms/?CORPID=&USERNAME=&PASSWORD=&EXTNO=&MOBILE=13800138000&CONTENT=%"),

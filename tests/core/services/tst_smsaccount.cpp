@@ -24,11 +24,10 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr auto kEveryUserBit = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                               QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                               QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                               QFileDevice::ReadOther | QFileDevice::WriteOther |
-                               QFileDevice::ExeOther;
+constexpr auto kEveryUserBit =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 } // namespace
 
@@ -71,8 +70,9 @@ private slots:
         const SmsAccount account{QStringLiteral("1001"), QStringLiteral("催款"),
                                  QStringLiteral("AB")};
         SmsAccountFile::write(path(), account);
-        QCOMPARE(contents(path()),
-                 QByteArray("[comm]\r\nEntID=1001\r\nUsername=\xB4\xDF\xBF\xEE\r\nuserPass=P535\r\n"));
+        QCOMPARE(
+            contents(path()),
+            QByteArray("[comm]\r\nEntID=1001\r\nUsername=\xB4\xDF\xBF\xEE\r\nuserPass=P535\r\n"));
         QCOMPARE(SmsAccountFile::read(path()), account);
     }
 
@@ -90,8 +90,8 @@ private slots:
             writeFile(path(), "[comm]\r\nEntID=old\r\n");
             QVERIFY(QFile::setPermissions(path(), kEveryUserBit));
         }
-        SmsAccountFile::write(path(), {QStringLiteral("1"), QStringLiteral("u"),
-                                       QStringLiteral("p")});
+        SmsAccountFile::write(path(),
+                              {QStringLiteral("1"), QStringLiteral("u"), QStringLiteral("p")});
         QCOMPARE(QFile::permissions(path()) & kEveryUserBit, kOwnerOnly);
         QCOMPARE(SmsAccountFile::read(path()).enterpriseId, QStringLiteral("1"));
     }
@@ -125,12 +125,12 @@ private slots:
         QTest::addColumn<SmsAccount>("account");
         QTest::addColumn<int>("field"); // -1: accepted
         QTest::addColumn<QString>("message");
-        QTest::newRow("all empty") << SmsAccount{} << int(SmsAccount::Field::EnterpriseId)
-                                   << "请输入企业ID！";
+        QTest::newRow("all empty")
+            << SmsAccount{} << int(SmsAccount::Field::EnterpriseId) << "请输入企业ID！";
         QTest::newRow("no user") << SmsAccount{"1", "", "p"} << int(SmsAccount::Field::UserName)
                                  << "请输用户名！";
-        QTest::newRow("no password") << SmsAccount{"1", "u", ""}
-                                     << int(SmsAccount::Field::Password) << "请输入登陆密码！";
+        QTest::newRow("no password")
+            << SmsAccount{"1", "u", ""} << int(SmsAccount::Field::Password) << "请输入登陆密码！";
         QTest::newRow("complete") << SmsAccount{"1", "u", "p"} << -1 << "";
     }
     void accountCheck()

@@ -129,7 +129,8 @@ private slots:
                                                   .amountRepaid = 120});
         s.book.add(LoanLine{.loan = second, .dueDate = "2024-05-14", .principalDue = 300});
         s.book.add(LoanLine{.loan = givenUp, .dueDate = "2024-05-14", .principalDue = 900});
-        s.book.add(LoanLine{.loan = second, .dueDate = "2024-05-20", .principalDue = 10, .state = 1});
+        s.book.add(
+            LoanLine{.loan = second, .dueDate = "2024-05-20", .principalDue = 10, .state = 1});
 
         CollectionCalendarPage page(s.services, s.windows);
         page.rebuild();
@@ -183,9 +184,9 @@ private slots:
         page.resize(1000, 700);
         page.show();
         page.rebuild();
-        QVERIFY(!page.fillTrackingMenu(3, 4));  // the day number
-        QVERIFY(!page.fillTrackingMenu(3, 7));  // the 15th, without items
-        QVERIFY(!page.fillTrackingMenu(0, 5));  // the weekday title
+        QVERIFY(!page.fillTrackingMenu(3, 4)); // the day number
+        QVERIFY(!page.fillTrackingMenu(3, 7)); // the 15th, without items
+        QVERIFY(!page.fillTrackingMenu(0, 5)); // the weekday title
         QVERIFY(page.trackingMenu()->actions().isEmpty());
 
         QTableWidget *grid = page.grid();
@@ -210,8 +211,8 @@ private slots:
         QTest::newRow("back in the year") << 2024 << 5 << "calendarPreviousButton" << 2024 << 4;
         QTest::newRow("back over New Year") << 2024 << 1 << "calendarPreviousButton" << 2023 << 12;
         QTest::newRow("on over New Year") << 2024 << 12 << "calendarNextButton" << 2025 << 1;
-        QTest::newRow("first month of the box") << 1974 << 1 << "calendarPreviousButton" << 1974
-                                                << 1;
+        QTest::newRow("first month of the box")
+            << 1974 << 1 << "calendarPreviousButton" << 1974 << 1;
         QTest::newRow("last month of the box") << 2074 << 12 << "calendarNextButton" << 2074 << 12;
         QTest::newRow("this month") << 2030 << 8 << "calendarThisMonthButton" << 2024 << 5;
     }

@@ -49,14 +49,14 @@ struct DueBook : CollectionServices
         const qint64 d4 = book.add(Loan{.billId = "D4", .client = zhao});
         const qint64 d5 = book.add(Loan{.billId = "D5", .client = li});
         const auto line = [&](qint64 loan, int instalment, const char *date, int state = 0) {
-            return book.add(LoanLine{.loan = loan,
-                                     .instalment = instalment,
-                                     .dueDate = date,
-                                     .principalDue = 1000,
-                                     .interestDue = 50,
-                                     .state = state,
-                                     .amountRepaid = state == 2 ? std::optional(300.0)
-                                                                : std::nullopt});
+            return book.add(
+                LoanLine{.loan = loan,
+                         .instalment = instalment,
+                         .dueDate = date,
+                         .principalDue = 1000,
+                         .interestDue = 50,
+                         .state = state,
+                         .amountRepaid = state == 2 ? std::optional(300.0) : std::nullopt});
         };
         line(d1, 1, "2024-04-20");
         line(d1, 2, "2024-05-11");
@@ -95,23 +95,21 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("dates");
         QTest::newRow("本日") << "loanDueTodayButton" << false << "2024-05-11"
-                            << "2024-05-11" << QStringList{"2024-05-11"};
+                              << "2024-05-11" << QStringList{"2024-05-11"};
         QTest::newRow("本日 with older") << "loanDueTodayButton" << true << "2024-05-11"
-                                       << "2024-05-11"
-                                       << QStringList{"2024-04-20", "2024-05-11"};
+                                         << "2024-05-11" << QStringList{"2024-04-20", "2024-05-11"};
         QTest::newRow("本月") << "loanDueThisMonthButton" << false << "2024-05-01"
-                            << "2024-05-31"
-                            << QStringList{"2024-05-11", "2024-05-12", "2024-05-13",
-                                           "2024-05-14", "2024-05-31"};
+                              << "2024-05-31"
+                              << QStringList{"2024-05-11", "2024-05-12", "2024-05-13", "2024-05-14",
+                                             "2024-05-31"};
         QTest::newRow("本月 with older")
             << "loanDueThisMonthButton" << true << "2024-05-01"
-            << "2024-05-31"
-            << QStringList{"2024-04-20", "2024-05-11", "2024-05-12", "2024-05-13", "2024-05-14",
-                           "2024-05-31"};
+            << "2024-05-31" << QStringList{"2024-04-20", "2024-05-11", "2024-05-12",
+                                           "2024-05-13", "2024-05-14", "2024-05-31"};
         QTest::newRow("近月") << "loanDueNextMonthButton" << false << "2024-05-11"
-                            << "2024-06-10"
-                            << QStringList{"2024-05-11", "2024-05-12", "2024-05-13",
-                                           "2024-05-14", "2024-05-31", "2024-06-05"};
+                              << "2024-06-10"
+                              << QStringList{"2024-05-11", "2024-05-12", "2024-05-13",
+                                             "2024-05-14", "2024-05-31", "2024-06-05"};
     }
     void loanRangeButtons()
     {
@@ -133,7 +131,8 @@ private slots:
         QCOMPARE(child<QDateEdit>(page, "loanDueFromDateEdit")->date().toString(Qt::ISODate), from);
         QCOMPARE(child<QDateEdit>(page, "loanDueToDateEdit")->date().toString(Qt::ISODate), to);
         QCOMPARE(shownValues(*page.grid(), QStringLiteral("YDDate")), dates);
-        QVERIFY(!shownValues(*page.grid(), QStringLiteral("BillID")).contains(QStringLiteral("D2")));
+        QVERIFY(
+            !shownValues(*page.grid(), QStringLiteral("BillID")).contains(QStringLiteral("D2")));
     }
 
     // A click on the box runs the list again at once; so does Enter in the name box.
@@ -161,10 +160,10 @@ private slots:
         QTest::addColumn<bool>("includeOlder");
         QTest::addColumn<QStringList>("dates");
         QTest::newRow("本日") << "financingDueTodayButton" << false << QStringList{"2024-05-11"};
-        QTest::newRow("本月 with older") << "financingDueThisMonthButton" << true
-                                       << QStringList{"2024-04-20", "2024-05-11"};
+        QTest::newRow("本月 with older")
+            << "financingDueThisMonthButton" << true << QStringList{"2024-04-20", "2024-05-11"};
         QTest::newRow("近月") << "financingDueNextMonthButton" << false
-                            << QStringList{"2024-05-11", "2024-06-01"};
+                              << QStringList{"2024-05-11", "2024-06-01"};
     }
     void financingRangeButtons()
     {

@@ -209,8 +209,7 @@ private slots:
         QTest::addColumn<bool>("allGivenUp");
         QTest::addColumn<QString>("message"); // empty: no reminder
         QTest::newRow("normal start")
-            << true << false
-            << "您有 3 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!";
+            << true << false << "您有 3 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!";
         QTest::newRow("every loan given up") << true << true << "";
         QTest::newRow("first start") << false << false << "";
     }
@@ -384,12 +383,14 @@ private slots:
               "financingDuePaymentButton", "financingDuePickButton"})
             QVERIFY2(!run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
-             {"loanPageButton", "financingPageButton", "calendarPageButton", "loanDuePageButton",
-              "financingDuePageButton", "loanDueNoticeButton", "loanDueMessageButton",
-              "loanQueryButton", "loanDeleteButton",
+             {"loanPageButton", "financingPageButton", "loanQueryButton", "loanDeleteButton",
               "loanGiveUpButton", "loanExportButton", "loanPrintListButton", "loanPrintButton",
               "financingQueryButton", "financingDeleteButton", "financingExportButton",
               "financingPrintListButton", "guideButton", "helpButton", "exitButton"})
+            QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
+        for (const char *name :
+             {"calendarPageButton", "loanDuePageButton", "financingDuePageButton",
+              "loanDueNoticeButton", "loanDueMessageButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name : {"customersAction", "providersAction", "backupAction",
                                  "restoreAction", "clearingAction"})
