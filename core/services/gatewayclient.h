@@ -30,9 +30,9 @@ public:
     explicit GatewayClient(int timeoutMs = kDefaultTimeoutMs, QObject *parent = nullptr);
     ~GatewayClient() override;
 
-    // Issues the request; `answered` follows once, later, from the event loop.
+    // Sends the request; `answered` follows once, later, from the event loop.
     void get(const QUrl &url);
-    // Whether a request has been issued and its answer not yet delivered.
+    // Whether a request has been sent and its answer not yet delivered.
     bool isBusy() const { return !m_reply.isNull(); }
 
 signals:

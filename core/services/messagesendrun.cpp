@@ -57,7 +57,7 @@ void MessageSendRun::refreshBalance()
     if (!m_account.isComplete() || isRunning() || m_inFlight || m_client.isBusy())
         return;
     m_balancePending = true;
-    issue(GatewayRequest::balance(m_address, m_account));
+    ask(GatewayRequest::balance(m_address, m_account));
 }
 
 void MessageSendRun::tick()
@@ -81,10 +81,10 @@ void MessageSendRun::tick()
     const QString text = message(0);
     emit previewed(0, text);
     const MessageTarget target = MessageTarget::parse(m_targets.first());
-    issue(GatewayRequest::send(m_address, m_account, target.mobile, text));
+    ask(GatewayRequest::send(m_address, m_account, target.mobile, text));
 }
 
-void MessageSendRun::issue(const QUrl &url)
+void MessageSendRun::ask(const QUrl &url)
 {
     m_inFlight = true;
     m_client.get(url);

@@ -61,7 +61,7 @@ signals:
     void runningChanged(bool running);
 
 private:
-    void issue(const QUrl &url);
+    void ask(const QUrl &url);
     void handle(const GatewayAnswer &answer);
 
     GatewayClient &m_client;
