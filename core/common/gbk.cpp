@@ -46,6 +46,22 @@ QString fromGbk(const QByteArray &bytes)
     return decoder.decode(bytes);
 }
 
+QByteArray toGb18030(const QString &text)
+{
+    QStringEncoder encoder("GB18030");
+    if (!encoder.isValid())
+        throw std::runtime_error("this Qt build has no GB18030 converter");
+    return encoder.encode(text);
+}
+
+QString fromGb18030(const QByteArray &bytes)
+{
+    QStringDecoder decoder("GB18030");
+    if (!decoder.isValid())
+        throw std::runtime_error("this Qt build has no GB18030 converter");
+    return decoder.decode(bytes);
+}
+
 qsizetype gbkByteLength(const QString &text)
 {
     return toGbk(text).size();

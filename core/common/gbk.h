@@ -13,6 +13,10 @@ namespace lend {
 QByteArray toGbk(const QString &text);
 // Byte sequences that are not GBK become U+FFFD; an incomplete last character is dropped.
 QString fromGbk(const QByteArray &bytes);
+// GB18030: the GBK bytes of every character GBK has, and four-byte codes for the rest (rare
+// characters of names), so no character is lost where bytes leave the program.
+QByteArray toGb18030(const QString &text);
+QString fromGb18030(const QByteArray &bytes);
 // Length as the input limits count it: a Chinese character is two bytes.
 qsizetype gbkByteLength(const QString &text);
 

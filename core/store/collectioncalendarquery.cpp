@@ -64,9 +64,8 @@ QString summaryEntryOf(Date date, const CalendarDueLine &line)
            QStringLiteral("→") + formatAmount(line.amountDue) + kCr;
 }
 
-} // namespace
-
-CalendarMonth CollectionCalendarQuery::run(int year, int month) const
+CalendarMonth laidOut(int year, int month, Date today,
+                      const QHash<int, std::vector<CalendarDueLine>> &byDay)
 {
     CalendarMonth result;
     result.year = year;
@@ -75,9 +74,6 @@ CalendarMonth CollectionCalendarQuery::run(int year, int month) const
     if (!first)
         return result;
     const int dayCount = daysInMonth(year, month);
-    const auto byDay = dueLinesByDay(m_db, *first, first->addDays(dayCount));
-    const Date today = m_clock.today();
-
     int row = 1;
     for (int i = 0; i < dayCount; ++i) {
         CalendarDay day;
@@ -97,6 +93,22 @@ CalendarMonth CollectionCalendarQuery::run(int year, int month) const
         result.days.push_back(std::move(day));
     }
     return result;
+}
+
+} // namespace
+
+CalendarMonth CollectionCalendarQuery::run(int year, int month) const
+{
+    const std::optional<Date> first = Date::fromYmd(year, month, 1);
+    if (!first)
+        return bareMonth(year, month, m_clock.today());
+    const auto byDay = dueLinesByDay(m_db, *first, first->addDays(daysInMonth(year, month)));
+    return laidOut(year, month, m_clock.today(), byDay);
+}
+
+CalendarMonth CollectionCalendarQuery::bareMonth(int year, int month, Date today)
+{
+    return laidOut(year, month, today, {});
 }
 
 std::vector<TrackingEntry> CalendarMonth::trackingEntries(const QString &yearText,

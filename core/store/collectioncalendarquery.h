@@ -75,6 +75,8 @@ public:
 
     // Open lines (not repaid or partly repaid) of the month, given-up loans left out.
     CalendarMonth run(int year, int month) const;
+    // The month's days without any due line, as the calendar shows them when the read fails.
+    static CalendarMonth bareMonth(int year, int month, Date today);
 
     // The columns of the month's entries: the day (date and weekday), then the line.
     static const ListColumns<CalendarEntry> &entryColumns();

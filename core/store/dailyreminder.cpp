@@ -2,19 +2,31 @@
 
 namespace lend {
 
+namespace {
+
+// A given-up loan is out of collection: the calendar and the due list leave its lines out, and
+// so does the reminder.
+const QString kNotGivenUp = QStringLiteral(
+    " AND NOT EXISTS (SELECT 1 FROM TDKMain m WHERE m.BillID = d.BillID AND m.SZStu = 1)");
+
+} // namespace
+
 DailyReminder::Counts DailyReminder::count(Database &db, const Clock &clock, int hintDays)
 {
     const Date today = clock.today();
     Counts counts;
     Statement attention = db.prepare(
-        QStringLiteral("SELECT count(*) FROM TDKYDDetail WHERE YDDate < ? AND GHStu <> 1"));
+        QStringLiteral("SELECT count(*) FROM TDKYDDetail d WHERE d.YDDate < ? AND d.GHStu <> 1") +
+        kNotGivenUp);
     attention.bind(1, today.addDays(hintDays));
     counts.needAttention = attention.step() ? static_cast<int>(attention.integer(0)) : 0;
     if (counts.needAttention == 0)
         return counts;
 
-    Statement dueToday = db.prepare(QStringLiteral(
-        "SELECT count(*) FROM TDKYDDetail WHERE YDDate < ? AND YDDate >= ? AND GHStu = 0"));
+    Statement dueToday = db.prepare(
+        QStringLiteral(
+            "SELECT count(*) FROM TDKYDDetail d WHERE d.YDDate < ? AND d.YDDate >= ? AND d.GHStu = 0") +
+        kNotGivenUp);
     dueToday.bind(1, today.addDays(1)).bind(2, today);
     counts.dueToday = dueToday.step() ? static_cast<int>(dueToday.integer(0)) : 0;
     return counts;

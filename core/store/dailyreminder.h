@@ -1,6 +1,7 @@
 // The reminder shown once at start: how many loan instalments not fully repaid fall before
 // the end of the reminder lead time (overdue ones included), and how many with nothing repaid
-// are due today. The counts are of agreement lines, not of loans or customers.
+// are due today. The counts are of agreement lines, not of loans or customers; lines of
+// given-up loans are not counted.
 #pragma once
 
 #include "core/common/clock.h"
@@ -17,6 +18,7 @@ public:
     {
         int needAttention = 0; // GHStu other than 1, YDDate before today + lead days
         int dueToday = 0;      // GHStu 0, YDDate today; counted only when needAttention > 0
+        // Both leave out the lines of loans marked given up (SZStu 1).
     };
 
     // `hintDays` is the reminder lead time TQHintDays. Throws StoreError.

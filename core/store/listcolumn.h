@@ -91,6 +91,9 @@ template <typename Row> struct ListColumn
     ColumnFooter footer{};
     bool hidden = false; // the grid keeps it out of sight, lendctl does not print it
     int width = 80;      // pixels in the grid
+    // The grid's date or number pattern where it is not the kind's own ("yy-MM-dd"); lendctl
+    // ignores it.
+    QString gridFormat{};
     std::function<ColumnValue(const Row &)> value{};
 
     // How many codes the grid's code table holds.

@@ -45,6 +45,14 @@ LoanDueRow readRow(const Statement &st)
 
 } // namespace
 
+std::optional<DateTime> shownNoticeDate(const std::optional<DateTime> &stored)
+{
+    constexpr double kFirstShownDay = 100; // 1900-04-09 on the day scale
+    if (stored && stored->serialDays() > kFirstShownDay)
+        return stored;
+    return std::nullopt;
+}
+
 const ListColumns<LoanDueRow> &LoanDueListQuery::columns()
 {
     using Row = LoanDueRow;
@@ -135,7 +143,8 @@ const ListColumns<LoanDueRow> &LoanDueListQuery::columns()
          .title = "最近催款日期",
          .kind = ColumnKind::DateTime,
          .width = 90,
-         .value = &Row::lastNoticeDate},
+         .gridFormat = "yy-MM-dd",
+         .value = [](const Row &row) { return ColumnValue(shownNoticeDate(row.lastNoticeDate)); }},
         {.field = "RecentTZDesp",
          .title = "最近催款说明",
          .kind = ColumnKind::Lines,

@@ -35,6 +35,10 @@ struct LoanDueRow
     double interestRepaid = 0;
 };
 
+// "最近催款日期" as the list shows it: a stamp after day 100 of the day scale (1900-04-09), so a
+// zero or placeholder date written by older programs shows nothing.
+std::optional<DateTime> shownNoticeDate(const std::optional<DateTime> &stored);
+
 class LoanDueListQuery
 {
 public:

@@ -2,6 +2,9 @@
 
 #include "core/store/overdueinterestrun.h"
 #include "core/store/runtimevalues.h"
+#include "gui/collection/collectioncalendarpage.h"
+#include "gui/collection/duelistpages.h"
+#include "gui/collection/reminderwindow.h"
 #include "gui/mainwin/listpages.h"
 #include "gui/mainwin/startup.h"
 #include "gui/services/desktopopener.h"
@@ -81,11 +84,20 @@ MainWindow::MainWindow(const WindowServices &services, WindowOpener &windows, QW
     m_pages = new QStackedWidget(this);
     m_loanPage = new LoanListPage(services, windows);
     m_financingPage = new FinancingListPage(services, windows);
+    m_calendarPage = new CollectionCalendarPage(services, windows);
+    m_loanDuePage = new LoanDueListPage(services, windows);
+    m_financingDuePage = new FinancingDueListPage(services, windows);
     for (int i = 0; i < PageCount; ++i) {
         if (i == LoanPage)
             m_pages->addWidget(m_loanPage);
         else if (i == FinancingPage)
             m_pages->addWidget(m_financingPage);
+        else if (i == CalendarPage)
+            m_pages->addWidget(m_calendarPage);
+        else if (i == LoanDuePage)
+            m_pages->addWidget(m_loanDuePage);
+        else if (i == FinancingDuePage)
+            m_pages->addWidget(m_financingDuePage);
         else
             m_pages->addWidget(new QWidget);
     }
@@ -95,10 +107,17 @@ MainWindow::MainWindow(const WindowServices &services, WindowOpener &windows, QW
          {static_cast<ListPage *>(m_loanPage), static_cast<ListPage *>(m_financingPage)})
         page->setGridMenu([this] { m_loanPage->exportToExcel(); },
                           [this] { m_loanPage->previewGrid(); });
+    // Both due lists' right-click menus act on the loan due list.
+    for (DueListPage *page : {static_cast<DueListPage *>(m_loanDuePage),
+                              static_cast<DueListPage *>(m_financingDuePage)})
+        page->setGridMenu([this] { m_loanDuePage->exportToExcel(); },
+                          [this] { m_loanDuePage->previewGrid(); });
     m_loanPage->setDefaultFilters();
     m_financingPage->setDefaultFilters();
     loadGridLayout(*m_loanPage->grid(), layoutPath(2));
     loadGridLayout(*m_financingPage->grid(), layoutPath(3));
+    loadGridLayout(*m_loanDuePage->grid(), layoutPath(1));
+    loadGridLayout(*m_financingDuePage->grid(), layoutPath(4));
 
     buildToolBars();
 
@@ -176,10 +195,10 @@ void MainWindow::buildToolBars()
     };
     const PageButton pageButtons[] = {
         {"借贷登记", "loanPage", LoanPage, true},
-        {"催款日程", "calendarPage", CalendarPage, false},
-        {"催款日程表", "loanDuePage", LoanDuePage, false},
+        {"催款日程", "calendarPage", CalendarPage, true},
+        {"催款日程表", "loanDuePage", LoanDuePage, true},
         {"拆借登记", "financingPage", FinancingPage, true},
-        {"利息支付日程表", "financingDuePage", FinancingDuePage, false},
+        {"利息支付日程表", "financingDuePage", FinancingDuePage, true},
         {"统计", "statisticsPage", StatisticsPage, false},
     };
     for (const PageButton &b : pageButtons) {
@@ -195,6 +214,12 @@ void MainWindow::buildToolBars()
         showPage(page);
         if (page == FinancingPage)
             m_financingPage->runQueryWithoutTexts();
+        else if (page == CalendarPage)
+            m_calendarPage->rebuild();
+        else if (page == LoanDuePage)
+            m_loanDuePage->ensureLoaded();
+        else if (page == FinancingDuePage)
+            m_financingDuePage->ensureLoaded();
     });
 
     auto *dictionary = new QMenu(this);
@@ -269,6 +294,11 @@ void MainWindow::startUpdater()
                                     arguments);
 }
 
+ReminderWindow *MainWindow::reminder() const
+{
+    return m_reminder;
+}
+
 int MainWindow::currentPage() const
 {
     return m_pages->currentIndex();
@@ -307,6 +337,12 @@ void MainWindow::firstActivation()
     m_loanPage->runQuery();
     if (QFile::exists(m_services.values.programPath + QStringLiteral("NotFirst.txt"))) {
         m_overdueTimer->start();
+        // "查看日程" shows the calendar as its toolbar button does.
+        m_reminder = ReminderWindow::showIfNeeded(m_services, [this] {
+            for (QAction *action : m_pageGroup->actions())
+                if (action->data().toInt() == CalendarPage)
+                    action->trigger();
+        });
     } else {
         m_services.prompter.information(
             QStringLiteral("您是首次运行本软件，点击确认按钮然后查看软件使用动画说明！"));
@@ -400,6 +436,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_tray->hide();
     saveGridLayout(*m_loanPage->grid(), layoutPath(2));
     saveGridLayout(*m_financingPage->grid(), layoutPath(3));
+    saveGridLayout(*m_loanDuePage->grid(), layoutPath(1));
+    saveGridLayout(*m_financingDuePage->grid(), layoutPath(4));
+    if (m_reminder)
+        m_reminder->close();
     event->accept();
     QApplication::quit();
 }

@@ -7,6 +7,7 @@
 #include "gui/services/windowservices.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QActionGroup;
 class QStackedWidget;
@@ -18,8 +19,12 @@ class QToolButton;
 
 namespace lend {
 
+class CollectionCalendarPage;
+class FinancingDueListPage;
 class FinancingListPage;
+class LoanDueListPage;
 class LoanListPage;
+class ReminderWindow;
 class WindowOpener;
 
 class MainWindow : public QMainWindow
@@ -31,11 +36,17 @@ public:
 
     LoanListPage *loanPage() const { return m_loanPage; }
     FinancingListPage *financingPage() const { return m_financingPage; }
+    CollectionCalendarPage *calendarPage() const { return m_calendarPage; }
+    LoanDueListPage *loanDuePage() const { return m_loanDuePage; }
+    FinancingDueListPage *financingDuePage() const { return m_financingDuePage; }
+    // The daily reminder opened at the first activation, while it is open.
+    ReminderWindow *reminder() const;
     int currentPage() const;
     void showPage(int index);
 
     // The first activation: loan page, tray icon, loan list, then on a normal start the
-    // overdue-interest timer, on the first start the notice and the marker file.
+    // overdue-interest timer and the daily reminder, on the first start the notice and the
+    // marker file.
     void firstActivation();
     // One tick of the overdue-interest timer.
     void overdueTimerTick();
@@ -70,6 +81,10 @@ private:
     QActionGroup *m_pageGroup;
     LoanListPage *m_loanPage;
     FinancingListPage *m_financingPage;
+    CollectionCalendarPage *m_calendarPage;
+    LoanDueListPage *m_loanDuePage;
+    FinancingDueListPage *m_financingDuePage;
+    QPointer<ReminderWindow> m_reminder;
     QSystemTrayIcon *m_tray = nullptr;
     QTimer *m_overdueTimer;
     bool m_firstActivation = true;

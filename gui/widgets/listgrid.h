@@ -12,7 +12,8 @@
 namespace lend {
 
 // The display format of a column: a number pattern with `decimals` for amounts, decimals and
-// codes the grid shows as numbers, a date pattern for dates and stamps, none for the rest.
+// codes the grid shows as numbers, a date pattern for dates and stamps, none for the rest. A
+// column's own gridFormat takes its place.
 QString gridDisplayFormat(ColumnKind kind, int decimals);
 // A sum takes the column's own display format.
 GridFooter gridFooter(const ColumnFooter &footer, const QString &displayFormat);
@@ -26,7 +27,9 @@ template <typename Row> GridColumn gridColumn(const ListColumn<Row> &column)
     grid.title = column.title;
     grid.width = column.width;
     grid.visible = !column.hidden;
-    grid.displayFormat = gridDisplayFormat(column.kind, column.decimals);
+    grid.displayFormat = column.gridFormat.isEmpty()
+                             ? gridDisplayFormat(column.kind, column.decimals)
+                             : column.gridFormat;
     for (qsizetype code = 0; code < column.gridCodes(); ++code) {
         grid.keyList << QString::number(code);
         grid.pickList << column.codeCaptions.at(code);

@@ -111,6 +111,8 @@ public:
 
     bool isValid() const { return m_db.has_value(); }
     Database &db() { return *m_db; }
+    // The book's program folder, ending with '/' (DB/ZYDB.dat lies below it).
+    QString programPath() const { return m_dir.path() + u'/'; }
 
     qint64 add(const Customer &customer);
     qint64 add(const Provider &provider);

@@ -37,6 +37,23 @@ private slots:
         QCOMPARE(gbkByteLength(text), gbk.size());
     }
 
+    // GB18030 gives the same bytes as GBK where GBK has the character, and keeps the rest.
+    void gb18030KeepsEveryCharacter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("GBK characters") << "张三，丂A" << QByteArray::fromHex("D5C5C8FDA3AC814041");
+        QTest::newRow("beyond GBK")
+            << QString::fromUtf8("\xF0\xA0\x80\x80") << QByteArray::fromHex("95328236");
+    }
+    void gb18030KeepsEveryCharacter()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(toGb18030(text), bytes);
+        QCOMPARE(fromGb18030(bytes), text);
+    }
+
     void characterOutsideGbkBecomesQuestionMark()
     {
         QCOMPARE(toGbk(QString::fromUtf8("张\xF0\x9F\x98\x80")), QByteArray::fromHex("D5C53F"));

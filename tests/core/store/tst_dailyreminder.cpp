@@ -11,6 +11,7 @@ struct DueLineCase
 {
     QString date;
     int state;
+    bool givenUpLoan = false; // a line of D2, a loan marked given up
 };
 } // namespace
 Q_DECLARE_METATYPE(QList<DueLineCase>)
@@ -43,6 +44,17 @@ void TestDailyReminder::countsAndMessage_data()
         << 10 << 3 << 2
         << QStringLiteral("您有 3 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!\r"
                           "  其中 2 条顾客需今日跟踪，可进入日程表跟踪!");
+    QTest::newRow("lines of a given-up loan are out of collection")
+        << QList<DueLineCase>{{"2024-05-01", 0, true},
+                              {"2024-05-11", 0, true},
+                              {"2024-05-11", 0},
+                              {"2024-05-12", 2, true}}
+        << 10 << 1 << 1
+        << QStringLiteral("您有 1 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!\r"
+                          "  其中 1 条顾客需今日跟踪，可进入日程表跟踪!");
+    QTest::newRow("only given-up lines: no reminder")
+        << QList<DueLineCase>{{"2024-05-01", 0, true}, {"2024-05-11", 0, true}} << 10 << 0 << 0
+        << QString();
     QTest::newRow("lead time 0 leaves today's lines out entirely")
         << QList<DueLineCase>{{"2024-05-11", 0}} << 0 << 0 << 0 << QString();
 }
@@ -56,8 +68,12 @@ void TestDailyReminder::countsAndMessage()
     QFETCH(QString, message);
 
     CollectFixture f;
+    const qint64 open = f.addLoan(QStringLiteral("D1"), 0, 1, 1.0, 100.0);
+    const qint64 givenUp = f.addLoan(QStringLiteral("D2"), 0, 1, 1.0, 100.0, 1);
     for (const DueLineCase &line : lines)
-        f.addLine(1, QStringLiteral("D1"), line.date, 100.0, line.state);
+        f.addLine(line.givenUpLoan ? givenUp : open,
+                  line.givenUpLoan ? QStringLiteral("D2") : QStringLiteral("D1"), line.date, 100.0,
+                  line.state);
 
     FixedClock clock(DateTime(*Date::fromYmd(2024, 5, 11), 8 * 3600));
     const DailyReminder::Counts counts = DailyReminder::count(f.db(), clock, hintDays);

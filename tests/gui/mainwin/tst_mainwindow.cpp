@@ -1,6 +1,7 @@
 #include "core/common/appsettings.h"
 #include "core/store/ledgerstore.h"
 #include "core/store/parameterstore.h"
+#include "gui/collection/reminderwindow.h"
 #include "gui/mainwin/listpages.h"
 #include "gui/mainwin/mainwindow.h"
 #include "gui/mainwin/programwindowopener.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
@@ -199,6 +201,48 @@ private slots:
 
     // The count is shown before the lines are charged, with no transaction open (the prompter
     // refuses a box inside one), and the caption tells the run has ended after the commit.
+    // The reminder opens on a normal start when lines need attention, lines of given-up loans
+    // not counted; "查看日程" shows the calendar with its toolbar button pressed.
+    void reminderAtStart_data()
+    {
+        QTest::addColumn<bool>("normalStart");
+        QTest::addColumn<bool>("allGivenUp");
+        QTest::addColumn<QString>("message"); // empty: no reminder
+        QTest::newRow("normal start")
+            << true << false << "您有 3 条贷款记录需立即处理，请在主界面勾选[需立即处理]进行查看!";
+        QTest::newRow("every loan given up") << true << true << "";
+        QTest::newRow("first start") << false << false << "";
+    }
+    void reminderAtStart()
+    {
+        QFETCH(bool, normalStart);
+        QFETCH(bool, allGivenUp);
+        QFETCH(QString, message);
+        makeBook(false);
+        if (normalStart)
+            writeFirstRunMarker();
+        if (allGivenUp) {
+            Database db = DataFolder(m_dir->path()).openOrCreate(AppSettings::databaseKey());
+            db.execScript(QStringLiteral("UPDATE TDKMain SET SZStu = 1"));
+        }
+        Running run(m_dir->path(), m_clock);
+        MainWindow &window = run.window;
+        window.firstActivation();
+        if (message.isEmpty()) {
+            QVERIFY(!window.reminder());
+            return;
+        }
+        QPointer<ReminderWindow> reminder = window.reminder();
+        QVERIFY(reminder);
+        QVERIFY(reminder->isVisible());
+        QCOMPARE(reminder->message(), message);
+        QCOMPARE(window.currentPage(), 0);
+        reminder->findChild<QPushButton *>(QStringLiteral("reminderViewButton"))->click();
+        QCOMPARE(window.currentPage(), 1);
+        QVERIFY(run.control<QAction>("calendarPageAction")->isChecked());
+        QTRY_VERIFY(!reminder);
+    }
+
     void normalStartRunsOverdueInterestOnce()
     {
         makeBook(true);
@@ -315,9 +359,11 @@ private slots:
             QVERIFY2(!widget->accessibleName().isEmpty() || hasLabelBuddy(window, widget),
                      qPrintable(what));
         }
-        // Each page's 8 filter controls, buttons (9 and 7) and grid, the loan page's given-up box,
-        // the financing page's class box, and 14 toolbar buttons.
-        QCOMPARE(checked, 2 * 8 + 9 + 7 + 2 + 2 + 14);
+        // Each list page's 8 filter controls, buttons (9 and 7) and grid, the loan page's
+        // given-up box, the financing page's class box, and 14 toolbar buttons; the calendar's
+        // two boxes, four buttons and grid; each due list's 8 filter controls, buttons (6 and 4)
+        // and grid.
+        QCOMPARE(checked, 2 * 8 + 9 + 7 + 2 + 2 + 14 + 7 + 2 * 8 + 6 + 4 + 2);
         const QList<QWidget *> named =
             window.findChildren<QWidget *>(QStringLiteral("loanAddButton"));
         QCOMPARE(named.size(), 1);
@@ -332,8 +378,9 @@ private slots:
         for (const char *name :
              {"loanAddButton", "loanEditButton", "loanRepaymentButton", "financingAddButton",
               "financingEditButton", "financingPaymentButton", "dictionaryButton",
-              "parametersButton", "passwordButton", "maintenanceButton", "calendarPageButton",
-              "loanDuePageButton", "financingDuePageButton", "statisticsPageButton"})
+              "parametersButton", "passwordButton", "maintenanceButton",
+              "statisticsPageButton", "loanDueRepaymentButton", "loanDuePickButton",
+              "financingDuePaymentButton", "financingDuePickButton"})
             QVERIFY2(!run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
              {"loanPageButton", "financingPageButton", "loanQueryButton", "loanDeleteButton",
@@ -341,6 +388,10 @@ private slots:
               "financingQueryButton", "financingDeleteButton", "financingExportButton",
               "financingPrintListButton", "updateButton", "guideButton", "helpButton",
               "exitButton"})
+            QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
+        for (const char *name :
+             {"calendarPageButton", "loanDuePageButton", "financingDuePageButton",
+              "loanDueNoticeButton", "loanDueMessageButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name : {"customersAction", "providersAction", "backupAction",
                                  "restoreAction", "clearingAction"})
@@ -365,9 +416,11 @@ private slots:
     {
         const QList<std::pair<WindowKind, QStringList>> opening{
             {WindowKind::LoanEditor, {"loanAddButton", "loanEditButton"}},
-            {WindowKind::RepaymentConfirmation, {"loanRepaymentButton"}},
+            {WindowKind::RepaymentConfirmation, {"loanRepaymentButton", "loanDueRepaymentButton"}},
+            {WindowKind::CustomerPicker, {"loanDuePickButton"}},
+            {WindowKind::ProviderPicker, {"financingDuePickButton"}},
             {WindowKind::FinancingEditor, {"financingAddButton", "financingEditButton"}},
-            {WindowKind::FinancingPayment, {"financingPaymentButton"}},
+            {WindowKind::FinancingPayment, {"financingPaymentButton", "financingDuePaymentButton"}},
             {WindowKind::Parameters, {"parametersButton"}},
             {WindowKind::LoginPassword, {"passwordButton"}},
             {WindowKind::Guide, {"guideButton"}},

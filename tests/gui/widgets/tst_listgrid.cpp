@@ -1,4 +1,5 @@
 #include "core/store/financinglistquery.h"
+#include "core/store/loanduelistquery.h"
 #include "core/store/loanlistquery.h"
 #include "gui/widgets/listgrid.h"
 #include "support/dates.h"
@@ -180,6 +181,40 @@ private slots:
                                          [&](const GridColumn &c) { return c.field == field; });
         QVERIFY(column != columns.end());
         QCOMPARE(column->shownText(QVariant(qint64(code))), shown);
+    }
+
+    // "最近催款日期" of the loan due list shows yy-MM-dd, and nothing for a stamp on or before
+    // day 100 of the day scale (1900-04-09) or no stamp at all.
+    void theDueListsNoticeDate_data()
+    {
+        QTest::addColumn<QString>("stored"); // empty: none
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a notice") << "2024-05-12 09:30:00"
+                                  << "24-05-12";
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("day 0") << "1899-12-30"
+                               << "";
+        QTest::newRow("day 100 itself") << "1900-04-09"
+                                        << "";
+        QTest::newRow("later on day 100") << "1900-04-09 12:00:00"
+                                          << "00-04-09";
+        QTest::newRow("day 101") << "1900-04-10"
+                                 << "00-04-10";
+    }
+    void theDueListsNoticeDate()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        LoanDueRow row;
+        if (!stored.isEmpty())
+            row.lastNoticeDate = DateTime::parseIso(stored);
+        const ListColumns<LoanDueRow> &definitions = LoanDueListQuery::columns();
+        const QList<GridColumn> columns = gridColumns(definitions);
+        const RowSet rows = gridRows(definitions, std::vector<LoanDueRow>{row});
+        const int field = rows.fieldIndex(QStringLiteral("RecentTZDate"));
+        QVERIFY(field >= 0);
+        QCOMPARE(columns.at(field).shownText(rows.value(0, field)), shown);
     }
 };
 
