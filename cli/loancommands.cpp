@@ -86,8 +86,10 @@ int runShow(const Arguments &args, const Context &context)
     const std::optional<LoanRecord> record = id ? store.load(*id) : std::nullopt;
     if (!record)
         return refuse(context, format, {}, unknownBillMessage(billId));
+    const RateCheck check = checkLoanRate(*record, store.lprHistory());
     writeRecord(context.out(), format, loanHeaderFields(record->header),
-                loanLineRows(record->schedule), loanTotalFields(loanTotals(record->schedule)));
+                loanLineRows(record->schedule), loanTotalFields(loanTotals(record->schedule)),
+                rateCheckFields(check), rateCapWarning(check));
     return ExitSuccess;
 }
 
@@ -192,7 +194,8 @@ QList<Command> loanCommands()
     Command show;
     show.name = QStringLiteral("loan show");
     show.synopsis = QStringLiteral("BILL [--format table|json]");
-    show.summary = QStringLiteral("一笔贷款：表头、还贷约定与合计（AutoCalc）");
+    show.summary = QStringLiteral(
+        "一笔贷款：表头、还贷约定与合计（AutoCalc），名义年利率、实际年化利率与法定保护上限");
     show.options = {formatOption()};
     show.maxPositionals = 1;
     show.run = runShow;
