@@ -30,7 +30,7 @@ int runNew(const Arguments &args, const Context &context)
     const FinancingPlan plan = std::get<FinancingPlan>(
         entries.at(args.choice(planOption().name, planNames(entries))).plan);
     const QString providerName = args.text(QStringLiteral("provider"));
-    const RecordTerms terms = RecordTerms::read(args);
+    const RecordTerms terms = RecordTerms::read(args, kAmountMask, kFinancingRateMask);
     const DialogChoices choices = DialogChoices::read(args);
     const QString &clerkName = clerkOption().name;
     const QString clerk = args.isSet(clerkName) ? args.text(clerkName) : QString();

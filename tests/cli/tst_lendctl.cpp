@@ -174,8 +174,9 @@ private slots:
         const QStringList keys =
             command.contains(QStringLiteral("--plan fin-"))
                 ? QStringList{"annualRate", "effectiveAnnualRate", "end", "lines"}
-                : QStringList{"aboveCap", "annualRate", "effectiveAnnualRate", "end",
-                              "interestAboveCap", "legalCap", "lines"};
+                : QStringList{"aboveCap", "annualRate",       "effectiveAnnualRate",
+                              "end",      "interestAboveCap", "legalCap",
+                              "lines"};
         QCOMPARE(answer.keys(), keys);
         QCOMPARE(answer.value(QStringLiteral("annualRate")).toDouble(), 12.0);
         QVERIFY(answer.value(QStringLiteral("effectiveAnnualRate")).toDouble() > 11.9);
