@@ -8,6 +8,8 @@ namespace lend {
 namespace {
 
 constexpr double kDaysPerYear = 365.0;
+// The highest rate looked for, 10^14 % a year: beyond it a rate says nothing to anyone.
+constexpr double kHighestRate = 1e12;
 
 struct Term
 {
@@ -64,12 +66,13 @@ std::optional<double> newton(const std::vector<Term> &terms, double scale)
     return std::nullopt;
 }
 
-// Looks for a change of sign on a grid of rates from just above -100 % to 1,000,000 %, then
+// Looks for a change of sign on a grid of rates from just above -100 % to 10^14 %, then
 // halves the bracket until it is as narrow as a double allows.
 std::optional<double> bisection(const std::vector<Term> &terms)
 {
-    static constexpr double kGrid[] = {-0.999999, -0.99, -0.9, -0.5, -0.2, 0,   0.05, 0.1, 0.2,
-                                       0.5,       1,     2,    5,    10,   100, 1000, 1e4};
+    static constexpr double kGrid[] = {-0.999999, -0.99, -0.9, -0.5, -0.2, 0,   0.05,
+                                       0.1,       0.2,   0.5,  1,    2,    5,   10,
+                                       100,       1000,  1e4,  1e6,  1e9,  kHighestRate};
     double low = kGrid[0];
     double lowValue = valueAt(terms, low).npv;
     for (double high : kGrid) {
@@ -122,7 +125,7 @@ std::optional<double> xirr(const std::vector<CashFlow> &flows)
     terms.reserve(flows.size());
     for (const CashFlow &f : flows)
         terms.push_back({(f.date - first) / kDaysPerYear, f.amount});
-    if (const auto rate = newton(terms, scaleOf(terms)))
+    if (const auto rate = newton(terms, scaleOf(terms)); rate && *rate <= kHighestRate)
         return rate;
     return bisection(terms);
 }
