@@ -24,12 +24,15 @@ struct Value
     double slope = 0;
 };
 
+// (1 + rate)^-years as exp(-years * ln(1 + rate)): one logarithm per rate instead of a power
+// per payment.
 Value valueAt(const std::vector<Term> &terms, double rate)
 {
     Value v;
     const double base = 1 + rate;
+    const double logBase = std::log1p(rate);
     for (const Term &t : terms) {
-        const double discount = std::pow(base, -t.years);
+        const double discount = std::exp(-t.years * logBase);
         v.npv += t.amount * discount;
         v.slope -= t.years * t.amount * discount / base;
     }
@@ -45,9 +48,29 @@ double scaleOf(const std::vector<Term> &terms)
     return scale;
 }
 
+// A first guess close to the root for ordinary loans: the simple yearly rate that what comes
+// back earns on what went out over the payments' mean distance from the start.
+double firstGuess(const std::vector<Term> &terms)
+{
+    double in = 0;
+    double out = 0;
+    double weightedYears = 0;
+    for (const Term &t : terms) {
+        if (t.amount > 0) {
+            in += t.amount;
+            weightedYears += t.amount * t.years;
+        } else {
+            out -= t.amount;
+        }
+    }
+    const double years = in > 0 ? weightedYears / in : 0;
+    const double guess = years > 0 && out > 0 ? (in / out - 1) / years : 0.1;
+    return std::isfinite(guess) && guess > -0.9 && guess < 10 ? guess : 0.1;
+}
+
 std::optional<double> newton(const std::vector<Term> &terms, double scale)
 {
-    double rate = 0.1;
+    double rate = firstGuess(terms);
     for (int i = 0; i < 100; ++i) {
         const Value v = valueAt(terms, rate);
         if (!std::isfinite(v.npv) || !std::isfinite(v.slope) || v.slope == 0)
@@ -70,8 +93,8 @@ std::optional<double> newton(const std::vector<Term> &terms, double scale)
 // halves the bracket until it is as narrow as a double allows.
 std::optional<double> bisection(const std::vector<Term> &terms)
 {
-    static constexpr double kGrid[] = {-0.999999, -0.99, -0.9, -0.5, -0.2, 0,   0.05,
-                                       0.1,       0.2,   0.5,  1,    2,    5,   10,
+    static constexpr double kGrid[] = {-0.999999, -0.99, -0.9, -0.5, -0.2, 0,           0.05,
+                                       0.1,       0.2,   0.5,  1,    2,    5,           10,
                                        100,       1000,  1e4,  1e6,  1e9,  kHighestRate};
     double low = kGrid[0];
     double lowValue = valueAt(terms, low).npv;

@@ -19,8 +19,8 @@ struct CashFlow
 };
 
 // The rate r (0.1268 for 12.68 % a year) with sum(amount / (1 + r)^(days from the first date /
-// 365)) = 0, found by Newton's method from 10 % with bisection where Newton does not settle.
-// Nothing when there is no such rate between -100 % and 10^14 % (all payments one way, fewer
+// 365)) = 0, found by Newton's method from a simple-interest guess, with bisection where
+// Newton does not settle. Nothing when there is no such rate between -100 % and 10^14 % (all payments one way, fewer
 // than two dates, a non-finite amount).
 std::optional<double> xirr(const std::vector<CashFlow> &flows);
 

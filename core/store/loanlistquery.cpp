@@ -260,27 +260,34 @@ std::vector<LoanListRow> LoanListQuery::run(const LoanListFilter &filter) const
     return rows;
 }
 
-// Both flags come from the loan's lines in key order, the order of its schedule.
+// Both flags come from the loan's lines: the rate check from every line's date and amount, the
+// principal left from the last line in key order (the order of its schedule). The day is read
+// as its serial (days since 1899-12-30, Julian day 2415018.5) so no date text is parsed.
 void LoanListQuery::addLineFlags(std::vector<LoanListRow> &rows) const
 {
     const LprHistory history = LprStore(m_db, m_clock).history();
     Statement lines = m_db.prepare(QStringLiteral(
-        "SELECT YDDate, PayTotal, BJLift - PayBJ FROM TDKYDDetail WHERE MainID = ? ORDER BY ID"));
+        "SELECT ID, CAST(julianday(substr(YDDate, 1, 10)) - 2415018.5 AS INTEGER), PayTotal, "
+        "BJLift - PayBJ FROM TDKYDDetail WHERE MainID = ?"));
     std::vector<CashFlow> flows;
     for (LoanListRow &row : rows) {
         const Date start = row.startDate ? row.startDate->date() : Date();
         flows.clear();
         flows.push_back({start, -row.amount});
+        qint64 lastId = -1;
         double left = 0;
         lines.bind(1, row.id);
         while (lines.step()) {
-            const std::optional<DateTime> due = lines.dateTime(0);
-            flows.push_back({due ? due->date() : start, lines.real(1)});
-            left = lines.real(2);
+            const Date due = lines.isNull(1) ? start : Date::fromSerial(int(lines.integer(1)));
+            flows.push_back({due, lines.real(2)});
+            if (lines.integer(0) > lastId) {
+                lastId = lines.integer(0);
+                left = lines.real(3);
+            }
         }
         lines.reset();
-        row.principalUnscheduled = flows.size() > 1 && left >= 0.01 ? 1 : 0;
-        if (flows.size() < 2)
+        row.principalUnscheduled = lastId >= 0 && left >= 0.01 ? 1 : 0;
+        if (lastId < 0)
             continue;
         const RateCheck check =
             checkRate(rateTypeFromCode(row.rateType), row.rate, start, flows, history);
