@@ -21,8 +21,7 @@ ServiceOutcome backUp(const DataFolder &folder, Database &db, const QString &key
     else
         outcome = BackupService(folder, db, key).create(backupPath, progress);
     if (!outcome.ok)
-        outcome.message = QStringLiteral("清除前的自动备份失败，没有清除任何数据！") + u'\n' +
-                          QStringLiteral("原因：") + outcome.reason;
+        outcome.message = backUpFailureMessage(outcome.reason);
     return outcome;
 }
 
@@ -40,6 +39,12 @@ ServiceOutcome clear(Database &db, bool withBasic, const QString &backupPath)
             QStringLiteral("系统重建完成！") + u'\n' +
                 QStringLiteral("清除前的数据已备份到：%1").arg(QDir::toNativeSeparators(backupPath)),
             QString()};
+}
+
+QString backUpFailureMessage(const QString &reason)
+{
+    return QStringLiteral("清除前的自动备份失败，没有清除任何数据！") + u'\n' +
+           QStringLiteral("原因：") + reason;
 }
 
 QString noChoiceMessage()

@@ -23,6 +23,9 @@ ServiceOutcome backUp(const DataFolder &folder, Database &db, const QString &key
 // Empties the tables (DataClearing::clearAll). The success message names the safety copy.
 ServiceOutcome clear(Database &db, bool withBasic, const QString &backupPath);
 
+// The message of a failed safety copy: nothing was cleared, and why.
+QString backUpFailureMessage(const QString &reason);
+
 QString noChoiceMessage();
 QString question();
 

@@ -72,10 +72,8 @@ void startCalculator()
 MainWindow::MainWindow(const WindowServices &services, WindowOpener &windows, QWidget *parent)
     : QMainWindow(parent), m_services(services), m_windows(windows)
 {
-    const QString &displayName = services.values.displayName;
-    setWindowTitle(displayName);
+    applyParameters();
     setWindowIcon(appIcon());
-    QGuiApplication::setApplicationDisplayName(displayName);
 
     m_pages = new QStackedWidget(this);
     m_loanPage = new LoanListPage(services, windows);
@@ -107,6 +105,12 @@ MainWindow::MainWindow(const WindowServices &services, WindowOpener &windows, QW
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::applyParameters()
+{
+    setWindowTitle(m_services.values.displayName);
+    QGuiApplication::setApplicationDisplayName(m_services.values.displayName);
+}
 
 QString MainWindow::layoutPath(int number) const
 {
@@ -209,7 +213,10 @@ void MainWindow::buildToolBars()
     first->addWidget(dictionaryButton);
     connect(addToolAction(first, QStringLiteral("参数设置"), QStringLiteral("parameters"),
                           can(WindowKind::Parameters)),
-            &QAction::triggered, this, [this] { m_windows.editParameters(); });
+            &QAction::triggered, this, [this] {
+        m_windows.editParameters();
+        applyParameters();
+    });
 
     addToolBarBreak();
     QToolBar *second = addToolBar(QStringLiteral("系统"));
@@ -229,7 +236,15 @@ void MainWindow::buildToolBars()
     maintenance->addSeparator();
     connect(addMenuAction(maintenance, QStringLiteral("数据清除"), QStringLiteral("clearing"),
                           can(WindowKind::DataClearing)),
-            &QAction::triggered, this, [this] { openAfterPasswordGate(&WindowOpener::clearData); });
+            &QAction::triggered, this, [this] {
+        // The lists are run again whether or not anything was cleared.
+        if (!adminCommandAllowed(m_services.values, m_services.prompter))
+            return;
+        m_windows.clearData();
+        m_loanPage->runQuery();
+        if (currentPage() == FinancingPage)
+            m_financingPage->runQuery();
+    });
     QToolButton *maintenanceButton =
         menuButton(QStringLiteral("数据库维护"), QStringLiteral("maintenance"), maintenance);
     maintenanceButton->setEnabled(can(WindowKind::Backup) || can(WindowKind::Restore) ||
@@ -387,6 +402,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_tray->hide();
     saveGridLayout(*m_loanPage->grid(), layoutPath(2));
     saveGridLayout(*m_financingPage->grid(), layoutPath(3));
+    if (m_closingWork)
+        m_closingWork();
     event->accept();
     QApplication::quit();
 }

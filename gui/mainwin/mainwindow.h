@@ -7,6 +7,7 @@
 #include "gui/services/windowservices.h"
 
 #include <QMainWindow>
+#include <functional>
 
 class QActionGroup;
 class QStackedWidget;
@@ -42,6 +43,10 @@ public:
     // "显示/隐藏(&H)" of the tray icon.
     void toggleShown();
     bool isOverdueTimerActive() const;
+    // Caption and application title from the (reloaded) parameters.
+    void applyParameters();
+    // Work done when the window closes, before the program ends (the daily automatic backup).
+    void setClosingWork(std::function<void()> work) { m_closingWork = std::move(work); }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -73,6 +78,7 @@ private:
     QTimer *m_overdueTimer;
     bool m_firstActivation = true;
     bool m_windowHidden = false;
+    std::function<void()> m_closingWork;
 };
 
 } // namespace lend
