@@ -113,7 +113,7 @@ void ProgramWindowOpener::editParameters()
         return;
     {
         ParametersDialog window(*db, DataFolder(m_services.values.programPath),
-                                m_services.prompter, m_parent);
+                                m_services.prompter, m_services.clock, m_parent);
         window.exec();
     }
     if (m_hooks.reloadParameters && !m_hooks.reloadParameters())

@@ -1,11 +1,17 @@
 #include "gui/settings/parametersdialog.h"
 
+#include "core/store/lprstore.h"
+#include "core/store/storeerror.h"
 #include "gui/services/prompter.h"
 #include "gui/widgets/controlnames.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,11 +37,11 @@ QLabel *labelFor(const QString &text, QWidget *buddy, QWidget *parent)
 } // namespace
 
 ParametersDialog::ParametersDialog(Database &db, const DataFolder &folder, Prompter &prompter,
-                                   QWidget *parent)
+                                   const Clock &clock, QWidget *parent)
     : QDialog(parent), m_parameters(db, folder), m_prompter(prompter),
       m_business(new QLineEdit(this)), m_displayName(new QLineEdit(this)),
       m_hintDays(new QLineEdit(this)), m_overdue(new QComboBox(this)),
-      m_template(new QPlainTextEdit(this))
+      m_template(new QPlainTextEdit(this)), m_db(db), m_clock(clock)
 {
     setWindowTitle(QStringLiteral("系统参数设置"));
     m_business->setObjectName(QStringLiteral("businessNameEdit"));
@@ -112,10 +118,18 @@ ParametersDialog::ParametersDialog(Database &db, const DataFolder &folder, Promp
     bottom->addWidget(saveButton);
     bottom->addWidget(cancelButton);
 
+    auto *parametersPage = new QWidget(this);
+    parametersPage->setLayout(grid);
+    auto *pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("parameterPages"));
+    pages->setAccessibleName(QStringLiteral("参数页"));
+    pages->addTab(parametersPage, QStringLiteral("系统参数"));
+    pages->addTab(buildLprPage(), QStringLiteral("一年期LPR"));
+
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addWidget(pages);
     layout->addLayout(bottom);
-    resize(560, 400);
+    resize(600, 440);
 
     const ParameterEntries stored = m_parameters.load();
     m_business->setText(stored.businessName);
@@ -124,6 +138,86 @@ ParametersDialog::ParametersDialog(Database &db, const DataFolder &folder, Promp
     m_overdue->setCurrentIndex(stored.overdueChoice);
     m_template->setPlainText(stored.messageTemplate);
     m_business->setFocus();
+}
+
+QWidget *ParametersDialog::buildLprPage()
+{
+    auto *page = new QWidget(this);
+    m_lprTable = new QTableWidget(0, 2, page);
+    m_lprTable->setObjectName(QStringLiteral("lprTable"));
+    m_lprTable->setAccessibleName(QStringLiteral("一年期LPR"));
+    m_lprTable->setHorizontalHeaderLabels({QStringLiteral("生效日期"), QStringLiteral("利率(%)")});
+    m_lprTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lprTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lprTable->verticalHeader()->hide();
+    m_lprTable->horizontalHeader()->setStretchLastSection(true);
+
+    m_lprDate = new QDateEdit(m_clock.today().toQDate(), page);
+    m_lprDate->setObjectName(QStringLiteral("lprDateEdit"));
+    m_lprDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_lprDate->setCalendarPopup(true);
+    m_lprRate = new QLineEdit(page);
+    m_lprRate->setObjectName(QStringLiteral("lprRateEdit"));
+    m_lprRate->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,2}(\\.\\d{0,4})?")), m_lprRate));
+    m_lprRate->setMaximumWidth(90);
+    auto *addButton = new QPushButton(QStringLiteral("添加利率"), page);
+    nameButton(addButton, QStringLiteral("lprAddButton"));
+    addButton->setAutoDefault(false);
+    connect(addButton, &QPushButton::clicked, this, &ParametersDialog::addLpr);
+
+    auto *entry = new QHBoxLayout;
+    entry->addWidget(labelFor(QStringLiteral("生效日期"), m_lprDate, page));
+    entry->addWidget(m_lprDate);
+    entry->addWidget(labelFor(QStringLiteral("利率(%)"), m_lprRate, page));
+    entry->addWidget(m_lprRate);
+    entry->addWidget(addButton);
+    entry->addStretch();
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(m_lprTable);
+    layout->addLayout(entry);
+    showLprHistory();
+    return page;
+}
+
+void ParametersDialog::showLprHistory()
+{
+    std::vector<LprEntry> entries;
+    try {
+        entries = LprStore(m_db, m_clock).list();
+    } catch (const StoreError &) {
+        m_prompter.warning(QStringLiteral("读取数据库发生错误！"));
+    }
+    m_lprTable->setRowCount(static_cast<int>(entries.size()));
+    for (int row = 0; row < static_cast<int>(entries.size()); ++row) {
+        const LprEntry &e = entries[static_cast<std::size_t>(row)];
+        m_lprTable->setItem(row, 0, new QTableWidgetItem(e.date.toIso()));
+        m_lprTable->setItem(row, 1, new QTableWidgetItem(QString::number(e.rate, 'f', 2)));
+    }
+    m_lprTable->scrollToBottom();
+}
+
+void ParametersDialog::addLpr()
+{
+    bool isNumber = false;
+    const double rate = m_lprRate->text().toDouble(&isNumber);
+    if (!isNumber) {
+        m_prompter.warning(QStringLiteral("请输入一年期LPR（%）！"));
+        m_lprRate->setFocus();
+        return;
+    }
+    std::optional<QString> refusal;
+    try {
+        refusal = LprStore(m_db, m_clock).add(Date::fromQDate(m_lprDate->date()), rate);
+    } catch (const StoreError &e) {
+        refusal = QStringLiteral("存储数据发生错误！") + u'\n' + QStringLiteral("原因：") + e.message();
+    }
+    if (refusal) {
+        m_prompter.warning(*refusal);
+        return;
+    }
+    m_lprRate->clear();
+    showLprHistory();
 }
 
 ParameterEntries ParametersDialog::entries() const

@@ -1,13 +1,17 @@
 #include "core/common/gbk.h"
+#include "core/store/lprstore.h"
 #include "core/store/parameterstore.h"
 #include "gui/services/scriptedprompter.h"
 #include "gui/settings/parametersdialog.h"
 #include "gui/support/namedcontrols.h"
 #include "support/collectfixture.h"
+#include "support/dates.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTableWidget>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -17,6 +21,7 @@
 
 using namespace lend;
 using lend::test::CollectFixture;
+using lend::test::d;
 
 namespace {
 
@@ -40,6 +45,8 @@ class TestParametersDialog : public QObject
 {
     Q_OBJECT
 
+    const FixedClock m_clock{DateTime(d("2025-06-10"), 0)};
+
 private slots:
     void showsTheStoredValues()
     {
@@ -47,7 +54,7 @@ private slots:
         f.db().execScript(QStringLiteral(
             "UPDATE TPara SET EntName = '城东小贷', TQHintDays = 7, YQLXCalc = 1"));
         ScriptedPrompter prompter;
-        ParametersDialog window(f.db(), f.folder(), prompter);
+        ParametersDialog window(f.db(), f.folder(), prompter, m_clock);
         QCOMPARE(window.windowTitle(), QStringLiteral("系统参数设置"));
         QCOMPARE(control<QLineEdit>(window, "businessNameEdit")->text(), QStringLiteral("城东小贷"));
         QCOMPARE(control<QLineEdit>(window, "displayNameEdit")->text(),
@@ -58,7 +65,8 @@ private slots:
         QCOMPARE(overdue->count(), 2);
         QCOMPARE(control<QPlainTextEdit>(window, "messageTemplateEdit")->toPlainText(),
                  SystemParameters::defaultMessageTemplate());
-        QCOMPARE(lend::test::unnamedControls(window), QStringList());
+        const QStringList unnamed = lend::test::unnamedControls(window);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u',')));
         QCOMPARE(prompter.texts(), QStringList());
     }
 
@@ -78,7 +86,7 @@ private slots:
         const QString templatePath = SystemParameters::templatePath(f.folder());
         QVERIFY(!QFile::exists(templatePath));
         ScriptedPrompter prompter;
-        ParametersDialog window(f.db(), f.folder(), prompter);
+        ParametersDialog window(f.db(), f.folder(), prompter, m_clock);
         window.show();
         auto *business = control<QLineEdit>(window, "businessNameEdit");
         business->clear();
@@ -118,7 +126,7 @@ private slots:
         // A folder where the template file should be: the file cannot be written.
         QVERIFY(QDir().mkpath(SystemParameters::templatePath(f.folder())));
         ScriptedPrompter prompter;
-        ParametersDialog window(f.db(), f.folder(), prompter);
+        ParametersDialog window(f.db(), f.folder(), prompter, m_clock);
         window.show();
         control<QLineEdit>(window, "displayNameEdit")->setText(QStringLiteral("新名称"));
         QTest::mouseClick(control<QPushButton>(window, "saveButton"), Qt::LeftButton);
@@ -146,7 +154,7 @@ private slots:
         QFETCH(QString, placeholder);
         CollectFixture f;
         ScriptedPrompter prompter;
-        ParametersDialog window(f.db(), f.folder(), prompter);
+        ParametersDialog window(f.db(), f.folder(), prompter, m_clock);
         window.show();
         auto *edit = control<QPlainTextEdit>(window, "messageTemplateEdit");
         edit->setPlainText(QStringLiteral("您好XX，请还款"));
@@ -164,7 +172,7 @@ private slots:
     {
         CollectFixture f;
         ScriptedPrompter prompter;
-        ParametersDialog window(f.db(), f.folder(), prompter);
+        ParametersDialog window(f.db(), f.folder(), prompter, m_clock);
         window.show();
         auto *edit = control<QPlainTextEdit>(window, "messageTemplateEdit");
         edit->setPlainText(QStringLiteral("第一行\n") + QString(270, u'字'));
@@ -178,11 +186,74 @@ private slots:
         QCOMPARE(edit->toPlainText().size(), SystemParameters::kTemplateLimit);
     }
 
+    void lprPageListsTheHistory()
+    {
+        CollectFixture f;
+        ScriptedPrompter prompter;
+        ParametersDialog window(f.db(), f.folder(), prompter, m_clock);
+        const std::vector<LprEntry> stored = LprStore(f.db(), m_clock).list();
+        QVERIFY(!stored.empty());
+        auto *table = control<QTableWidget>(window, "lprTable");
+        QCOMPARE(table->rowCount(), int(stored.size()));
+        QCOMPARE(table->item(0, 0)->text(), stored.front().date.toIso());
+        QCOMPARE(table->item(0, 1)->text(), QString::number(stored.front().rate, 'f', 2));
+        QCOMPARE(table->item(table->rowCount() - 1, 0)->text(), stored.back().date.toIso());
+        QCOMPARE(control<QDateEdit>(window, "lprDateEdit")->date(), QDate(2025, 6, 10));
+    }
+
+    // A rate typed with its date is recorded at once and listed; a refused one is explained
+    // and nothing is recorded.
+    void lprPageAddsARate_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("refusal"); // a part of the message; empty: recorded
+        QTest::newRow("new rate") << QDate(2025, 6, 20) << "2.95" << "";
+        QTest::newRow("a year ahead") << QDate(2026, 6, 10) << "2.9" << "";
+        QTest::newRow("date already has a rate") << QDate(2025, 5, 20) << "2.9" << "已有一年期LPR";
+        QTest::newRow("zero") << QDate(2025, 6, 20) << "0" << "须大于 0 且不超过 20";
+        QTest::newRow("above 20") << QDate(2025, 6, 20) << "20.5" << "须大于 0 且不超过 20";
+        QTest::newRow("beyond a year") << QDate(2026, 6, 11) << "2.9" << "不能晚于一年之后";
+        QTest::newRow("nothing typed") << QDate(2025, 6, 20) << "" << "请输入一年期LPR";
+    }
+    void lprPageAddsARate()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, rate);
+        QFETCH(QString, refusal);
+        CollectFixture f;
+        const std::vector<LprEntry> before = LprStore(f.db(), m_clock).list();
+        ScriptedPrompter prompter;
+        ParametersDialog window(f.db(), f.folder(), prompter, m_clock);
+        window.show();
+        control<QDateEdit>(window, "lprDateEdit")->setDate(date);
+        auto *rateEdit = control<QLineEdit>(window, "lprRateEdit");
+        QTest::keyClicks(rateEdit, rate);
+        QTest::mouseClick(control<QPushButton>(window, "lprAddButton"), Qt::LeftButton);
+
+        const std::vector<LprEntry> after = LprStore(f.db(), m_clock).list();
+        auto *table = control<QTableWidget>(window, "lprTable");
+        QCOMPARE(table->rowCount(), int(after.size()));
+        if (refusal.isEmpty()) {
+            QCOMPARE(prompter.texts(), QStringList());
+            QCOMPARE(after.size(), before.size() + 1);
+            const LprEntry added{Date::fromQDate(date), rate.toDouble()};
+            QCOMPARE(after.back(), added);
+            QCOMPARE(table->item(table->rowCount() - 1, 0)->text(), date.toString(Qt::ISODate));
+            QCOMPARE(rateEdit->text(), QString());
+        } else {
+            QCOMPARE(prompter.texts().size(), 1);
+            QVERIFY2(prompter.texts().first().contains(refusal),
+                     qPrintable(prompter.texts().first()));
+            QCOMPARE(after, before);
+        }
+    }
+
     void cancelStoresNothing()
     {
         CollectFixture f;
         ScriptedPrompter prompter;
-        ParametersDialog window(f.db(), f.folder(), prompter);
+        ParametersDialog window(f.db(), f.folder(), prompter, m_clock);
         window.show();
         control<QLineEdit>(window, "displayNameEdit")->setText(QStringLiteral("另一个名称"));
         QTest::keyClick(&window, Qt::Key_Escape);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,21 @@
 #include <QWidget>
 
 namespace lend::test {
+
+// Parts of Qt's composite controls (the text of a combo or date box, a table's corner) belong
+// to the control around them.
+inline bool isInnerPart(const QWidget *widget)
+{
+    if (widget->objectName().startsWith(QLatin1String("qt_")))
+        return true;
+    for (const QWidget *outer = widget->parentWidget(); outer; outer = outer->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(outer) ||
+            qobject_cast<const QAbstractSpinBox *>(outer) ||
+            qobject_cast<const QAbstractItemView *>(outer))
+            return true;
+    }
+    return false;
+}
 
 // The operated controls of `window` that miss a name, as "class objectName" lines.
 inline QStringList unnamedControls(const QWidget &window)
@@ -26,9 +43,10 @@ inline QStringList unnamedControls(const QWidget &window)
         const bool operated = qobject_cast<QAbstractButton *>(control) ||
                               qobject_cast<QLineEdit *>(control) ||
                               qobject_cast<QComboBox *>(control) ||
-                              qobject_cast<QPlainTextEdit *>(control);
-        if (!operated || control->objectName().startsWith(QLatin1String("qt_")) ||
-            qobject_cast<QComboBox *>(control->parentWidget()))
+                              qobject_cast<QPlainTextEdit *>(control) ||
+                              qobject_cast<QAbstractSpinBox *>(control) ||
+                              qobject_cast<QAbstractItemView *>(control);
+        if (!operated || isInnerPart(control))
             continue;
         const bool spoken = !control->accessibleName().isEmpty() || hasBuddyLabel(control);
         if (control->objectName().isEmpty() || !spoken)
