@@ -5,6 +5,7 @@
 #include "gui/mainwin/mainwindow.h"
 #include "gui/mainwin/programwindowopener.h"
 #include "gui/mainwin/startup.h"
+#include "gui/settings/parametersdialog.h"
 #include "gui/services/recordingdesktopopener.h"
 #include "gui/services/scriptedprompter.h"
 #include "gui/services/windowservices.h"
@@ -17,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -28,6 +30,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -533,6 +536,53 @@ private slots:
         }
         QCOMPARE(run.windows.calls(), expected);
         QVERIFY(run.prompter.texts().isEmpty()); // no login password: no gate to pass
+    }
+
+    // After the parameters window the parameters are read again: the caption and the
+    // application title show the new name, and a login password set meanwhile is asked for.
+    void parametersWindowReloadsCaptionAndTitle_data()
+    {
+        QTest::addColumn<bool>("passwordSet");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<bool>("ends"); // a wrong entry ends the program after its message
+        QTest::newRow("no password") << false << "" << false;
+        QTest::newRow("password asked, right") << true << "abc" << false;
+        QTest::newRow("password asked, wrong") << true << "abd" << true;
+    }
+    void parametersWindowReloadsCaptionAndTitle()
+    {
+        QFETCH(bool, passwordSet);
+        QFETCH(QString, entered);
+        QFETCH(bool, ends);
+        makeBook(false);
+        Running run(m_dir->path(), m_clock, true);
+        run.programOpener.setProgramHooks(
+            {[&run] { return run.startup.loadParameters() == Startup::Outcome::Run; }, {}, {}});
+        if (passwordSet) {
+            ParameterStore(*run.startup.database()).setLoginPassword(QStringLiteral("abc"));
+            run.prompter.answerText(entered);
+        }
+        bool saved = false;
+        QTimer::singleShot(0, [&saved] {
+            auto *window = qobject_cast<ParametersDialog *>(QApplication::activeModalWidget());
+            if (!window)
+                return;
+            window->findChild<QLineEdit *>(QStringLiteral("displayNameEdit"))
+                ->setText(QStringLiteral("城东借贷台账"));
+            window->save();
+            saved = true;
+        });
+        run.control<QAction>("parametersAction")->trigger();
+        QVERIFY(saved);
+        QCOMPARE(run.window.windowTitle(), QStringLiteral("城东借贷台账"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("城东借贷台账"));
+        QStringList texts;
+        if (passwordSet)
+            texts << QStringLiteral("请输入登陆密码：");
+        if (ends)
+            texts << QStringLiteral("密码错误！");
+        QCOMPARE(run.prompter.texts(), texts);
+        QCOMPARE(run.startup.values().loginRequired(), passwordSet);
     }
 
     void restoreAndClearingPassThePasswordGate_data()
