@@ -38,7 +38,8 @@ ListCell pathCell(const QString &path)
 int runDailyBackup(const Arguments &args, const Context &context)
 {
     if (!args.positionals().isEmpty() || args.isSet(QStringLiteral("overwrite")))
-        throw UsageError(QStringLiteral("--auto 不接受 FILE 和 --overwrite：自动备份的文件名是固定的"));
+        throw UsageError(
+            QStringLiteral("--auto 不接受 FILE 和 --overwrite：自动备份的文件名是固定的"));
     const Format format = listFormatOf(args);
     Database db = openLedgerDatabase(context);
     const DataFolder folder = dataFolderOf(context);
@@ -47,13 +48,12 @@ int runDailyBackup(const Arguments &args, const Context &context)
         folder, db, AppSettings::databaseKey(), context.clock().today(), keep);
     if (!daily.outcome.ok)
         return reportFailure(context, daily.outcome);
-    QString sentence = daily.written
-                           ? BackupService::successMessage() + u'\n' + daily.path
-                           : QStringLiteral("今天的自动备份已存在：%1").arg(daily.path);
+    QString sentence = daily.written ? BackupService::successMessage() + u'\n' + daily.path
+                                     : QStringLiteral("今天的自动备份已存在：%1").arg(daily.path);
     if (!daily.removed.isEmpty())
         sentence += u'\n' + QStringLiteral("只保留最新的 %1 个自动备份，已删除：%2")
-                                 .arg(keep)
-                                 .arg(daily.removed.join(QStringLiteral("、")));
+                                .arg(keep)
+                                .arg(daily.removed.join(QStringLiteral("、")));
     writeOutcome(context.out(), format, sentence,
                  {{QStringLiteral("file"), ListCell::text(daily.path)},
                   {QStringLiteral("written"), ListCell::flag(daily.written)},
@@ -161,7 +161,8 @@ QList<Command> maintenanceCommands()
         "（设置文件中的 backup/keep，默认 30），供计划任务使用。");
     backup.options = {
         {QStringLiteral("overwrite"), QString(), QStringLiteral("覆盖已有的备份文件")},
-        {QStringLiteral("auto"), QString(), QStringLiteral("写当天的自动备份并删除多余的旧自动备份")},
+        {QStringLiteral("auto"), QString(),
+         QStringLiteral("写当天的自动备份并删除多余的旧自动备份")},
         format,
     };
     backup.maxPositionals = 1;

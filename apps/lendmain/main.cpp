@@ -63,8 +63,8 @@ int main(int argc, char *argv[])
         [&startup] { return startup.loadParameters() == lend::Startup::Outcome::Run; },
         [&startup] { startup.refreshValues(); },
         [&startup, &prompter] {
-            prompter.watchTransactions(nullptr);
-            startup.closeDatabase();
+        prompter.watchTransactions(nullptr);
+        startup.closeDatabase();
         },
     });
     // Once a day, the closing main window leaves a backup in Bak/.

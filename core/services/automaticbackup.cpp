@@ -67,8 +67,9 @@ DailyOutcome runDaily(const DataFolder &folder, Database &db, const QString &key
     daily.outcome.ok = true;
     if (!QFileInfo::exists(daily.path)) {
         if (!QDir().mkpath(BackupService::bakFolder(folder))) {
-            daily.outcome = {false, QString(),
-                             QStringLiteral("无法创建文件夹：%1").arg(BackupService::bakFolder(folder))};
+            daily.outcome = {
+                false, QString(),
+                QStringLiteral("无法创建文件夹：%1").arg(BackupService::bakFolder(folder))};
         } else {
             daily.outcome = BackupService(folder, db, key).create(daily.path, progress);
         }

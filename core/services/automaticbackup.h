@@ -14,7 +14,6 @@
 
 namespace lend::AutomaticBackup {
 
-
 // Bak/ + `prefix` + the moment as yyyyMMdd-hhmmss + ".JDBK", followed by -2, -3, … before the
 // extension while that name is taken.
 QString freePath(const DataFolder &folder, const QString &prefix, const DateTime &now);
@@ -29,10 +28,10 @@ QStringList pruneDaily(const DataFolder &folder, int keep);
 
 struct DailyOutcome
 {
-    bool written = false;  // false when the day's backup existed already or the backup failed
-    QString path;          // the day's backup
+    bool written = false;   // false when the day's backup existed already or the backup failed
+    QString path;           // the day's backup
     ServiceOutcome outcome; // ok unless the backup failed; its message is then the one to show
-    QStringList removed;   // older daily backups deleted after this one was written
+    QStringList removed;    // older daily backups deleted after this one was written
 };
 
 // Writes the day's daily backup of the open database `db` unless it exists, creating Bak/ when

@@ -35,10 +35,11 @@ ServiceOutcome clear(Database &db, bool withBasic, const QString &backupPath)
                     QStringLiteral("原因：") + e.message(),
                 e.message()};
     }
-    return {true,
-            QStringLiteral("系统重建完成！") + u'\n' +
-                QStringLiteral("清除前的数据已备份到：%1").arg(QDir::toNativeSeparators(backupPath)),
-            QString()};
+    return {
+        true,
+        QStringLiteral("系统重建完成！") + u'\n' +
+            QStringLiteral("清除前的数据已备份到：%1").arg(QDir::toNativeSeparators(backupPath)),
+        QString()};
 }
 
 QString backUpFailureMessage(const QString &reason)

@@ -18,8 +18,8 @@ struct ParameterEntries
 {
     QString businessName;
     QString displayName;
-    QString hintDaysText; // the lead-time box, at most three digits
-    int overdueChoice = 0; // index into SystemParameters::overdueChoices()
+    QString hintDaysText;    // the lead-time box, at most three digits
+    int overdueChoice = 0;   // index into SystemParameters::overdueChoices()
     QString messageTemplate; // lines separated by '\n'
     bool operator==(const ParameterEntries &) const = default;
 };

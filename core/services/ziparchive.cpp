@@ -55,7 +55,9 @@ QStringList checkedNames(zip_t *archive)
             throw ZipError(QStringLiteral("无法读取备份文件：%1").arg(archiveMessage(archive)));
         const QString name = QString::fromUtf8(raw);
         if (!ZipArchive::isBareFileName(name))
-            throw ZipError(QStringLiteral("备份文件含有不允许的条目（只能是不带文件夹的文件名）：%1").arg(name));
+            throw ZipError(
+                QStringLiteral("备份文件含有不允许的条目（只能是不带文件夹的文件名）：%1")
+                    .arg(name));
         if (seen.contains(name))
             throw ZipError(QStringLiteral("备份文件含有重复的条目：%1").arg(name));
         seen.insert(name);
@@ -140,7 +142,7 @@ void ZipArchive::create(const QString &targetPath, const std::vector<Entry> &ent
         zip_register_progress_callback_with_state(
             archive.get(), 0.01,
             [](zip_t *, double done, void *state) {
-                (*static_cast<const Progress *>(state))(done);
+            (*static_cast<const Progress *>(state))(done);
             },
             nullptr, &report);
     }

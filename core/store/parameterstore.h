@@ -23,9 +23,9 @@ struct Parameters
 // The fields the parameters window edits, as they are stored.
 struct ParameterSettings
 {
-    QString businessName; // EntName
-    QString displayName;  // SoftName
-    int hintDays = 0;     // TQHintDays
+    QString businessName;  // EntName
+    QString displayName;   // SoftName
+    int hintDays = 0;      // TQHintDays
     int overdueCalcOn = 0; // YQLXCalc: 0 off, 1 on
 };
 
@@ -34,7 +34,7 @@ class ParameterStore
 public:
     explicit ParameterStore(Database &db) : m_db(db) {}
 
-    std::optional<Parameters> load() const;      // nullopt when TPara has no row
+    std::optional<Parameters> load() const; // nullopt when TPara has no row
     // One update of EntName, SoftName, TQHintDays and YQLXCalc, every value bound.
     void saveSettings(const ParameterSettings &settings);
     // Stored as a hash; empty or "907" clears it (both mean "no password").

@@ -214,9 +214,9 @@ void MainWindow::buildToolBars()
     connect(addToolAction(first, QStringLiteral("参数设置"), QStringLiteral("parameters"),
                           can(WindowKind::Parameters)),
             &QAction::triggered, this, [this] {
-        m_windows.editParameters();
-        applyParameters();
-    });
+                m_windows.editParameters();
+                applyParameters();
+            });
 
     addToolBarBreak();
     QToolBar *second = addToolBar(QStringLiteral("系统"));
@@ -237,14 +237,14 @@ void MainWindow::buildToolBars()
     connect(addMenuAction(maintenance, QStringLiteral("数据清除"), QStringLiteral("clearing"),
                           can(WindowKind::DataClearing)),
             &QAction::triggered, this, [this] {
-        // The lists are run again whether or not anything was cleared.
-        if (!adminCommandAllowed(m_services.values, m_services.prompter))
-            return;
-        m_windows.clearData();
-        m_loanPage->runQuery();
-        if (currentPage() == FinancingPage)
-            m_financingPage->runQuery();
-    });
+                // The lists are run again whether or not anything was cleared.
+                if (!adminCommandAllowed(m_services.values, m_services.prompter))
+                    return;
+                m_windows.clearData();
+                m_loanPage->runQuery();
+                if (currentPage() == FinancingPage)
+                    m_financingPage->runQuery();
+            });
     QToolButton *maintenanceButton =
         menuButton(QStringLiteral("数据库维护"), QStringLiteral("maintenance"), maintenance);
     maintenanceButton->setEnabled(can(WindowKind::Backup) || can(WindowKind::Restore) ||

@@ -112,8 +112,8 @@ void ProgramWindowOpener::editParameters()
     if (!db)
         return;
     {
-        ParametersDialog window(*db, DataFolder(m_services.values.programPath),
-                                m_services.prompter, m_services.clock, m_parent);
+        ParametersDialog window(*db, DataFolder(m_services.values.programPath), m_services.prompter,
+                                m_services.clock, m_parent);
         window.exec();
     }
     if (m_hooks.reloadParameters && !m_hooks.reloadParameters())
@@ -141,8 +141,7 @@ void ProgramWindowOpener::backUp()
 // connection is closed, and the windows must not save layouts over the restored files.
 void ProgramWindowOpener::restore()
 {
-    const RestoreResult result =
-        restoreDataFolder(m_parent, m_services, databaseKey(), [this] {
+    const RestoreResult result = restoreDataFolder(m_parent, m_services, databaseKey(), [this] {
         if (m_hooks.closeConnection)
             m_hooks.closeConnection();
     });

@@ -25,8 +25,8 @@ ServiceOutcome runInBackground(QWidget *parent, const QString &label, const Back
     // Reports cross to the interface thread as queued calls on the box, which drops any that
     // arrive after it is gone.
     const BackupService::Progress progress = [&box](int percent) {
-        QMetaObject::invokeMethod(&box, [&box, percent] { box.setValue(percent); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &box, [&box, percent] { box.setValue(percent); }, Qt::QueuedConnection);
     };
     std::thread worker([&] {
         try {

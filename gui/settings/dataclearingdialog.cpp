@@ -32,8 +32,8 @@ DataClearingDialog::DataClearingDialog(Database &db, const DataFolder &folder, Q
                                          "    在执行本功能之前，建议首先在服务端备份数据库\n"
                                          "。若由于没有备份数据而造成损失，开发商概不负责。"));
     warning->setFixedHeight(warning->fontMetrics().lineSpacing() * 5 + 12);
-    warning->setMinimumWidth(warning->fontMetrics().horizontalAdvance(
-                                 QStringLiteral("    系统重建将会将系统中所有信息清除，本功能仅用")) +
+    warning->setMinimumWidth(warning->fontMetrics().horizontalAdvance(QStringLiteral(
+                                 "    系统重建将会将系统中所有信息清除，本功能仅用")) +
                              40);
     auto *warningLayout = new QVBoxLayout(warningBox);
     warningLayout->addWidget(warning);
@@ -92,7 +92,7 @@ void DataClearingDialog::rebuild()
                         [folder, key, backupPath](const BackupService::Progress &progress) {
         Database db = folder.openExisting(key);
         return ClearingService::backUp(folder, db, key, backupPath, progress);
-    });
+        });
     if (!saved.ok) {
         m_prompter.warning(saved.message.isEmpty()
                                ? ClearingService::backUpFailureMessage(saved.reason)

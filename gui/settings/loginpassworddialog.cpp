@@ -37,9 +37,9 @@ LoginPasswordDialog::LoginPasswordDialog(Database &db, Prompter &prompter, QWidg
 
     auto *grid = new QGridLayout;
     int row = 0;
-    for (const auto &[caption, edit] : {std::pair{QStringLiteral("原密码"), m_old},
-                                        std::pair{QStringLiteral("新密码"), m_new},
-                                        std::pair{QStringLiteral("确认新密码"), m_confirmation}}) {
+    for (const auto &[caption, edit] :
+         {std::pair{QStringLiteral("原密码"), m_old}, std::pair{QStringLiteral("新密码"), m_new},
+          std::pair{QStringLiteral("确认新密码"), m_confirmation}}) {
         auto *label = new QLabel(caption, this);
         label->setBuddy(edit);
         grid->addWidget(label, row, 0);
@@ -56,7 +56,13 @@ LoginPasswordDialog::LoginPasswordDialog(Database &db, Prompter &prompter, QWidg
     hint->setPlainText(QStringLiteral("如果密码修改为初始密码为空（早期版本初始密码\n"
                                       "为907），则表示登陆不需要输入密码！否则，表\n"
                                       "示登陆（清除数据以及还原数据）需要输入密码。"));
-    hint->setFixedHeight(hint->fontMetrics().lineSpacing() * 4 + 12);
+    hint->setLineWrapMode(QPlainTextEdit::NoWrap);
+    hint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    hint->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    hint->setFixedHeight(hint->fontMetrics().lineSpacing() * 3 + 16);
+    hint->setMinimumWidth(hint->fontMetrics().horizontalAdvance(
+                              QStringLiteral("示登陆（清除数据以及还原数据）需要输入密码。")) +
+                          24);
     auto *hintLayout = new QVBoxLayout(hintBox);
     hintLayout->addWidget(hint);
 

@@ -27,38 +27,35 @@ void backUpDataFolder(QWidget *parent, const WindowServices &services, const QSt
 {
     const DataFolder folder(services.values.programPath);
     const QString target = services.prompter.saveFile(
-        BackupService::dialogCaption(),
-        BackupService::proposedPath(folder, services.clock.today()), BackupService::fileFilter(),
-        BackupService::defaultSuffix());
+        BackupService::dialogCaption(), BackupService::proposedPath(folder, services.clock.today()),
+        BackupService::fileFilter(), BackupService::defaultSuffix());
     if (target.isEmpty())
         return;
-    const ServiceOutcome outcome = runInBackground(
-        parent, QStringLiteral("正在备份数据库…"),
-        [folder, key, target](const BackupService::Progress &progress) {
+    const ServiceOutcome outcome =
+        runInBackground(parent, QStringLiteral("正在备份数据库…"),
+                        [folder, key, target](const BackupService::Progress &progress) {
         Database db = folder.openExisting(key);
         return BackupService(folder, db, key).create(target, progress);
-    });
+        });
     if (outcome.ok)
         services.prompter.information(BackupService::successMessage());
     else
         services.prompter.warning(withReason(BackupService::failureMessage(), outcome.reason));
 }
 
-RestoreResult restoreDataFolder(QWidget *parent, const WindowServices &services,
-                                const QString &key, const std::function<void()> &closeConnection)
+RestoreResult restoreDataFolder(QWidget *parent, const WindowServices &services, const QString &key,
+                                const std::function<void()> &closeConnection)
 {
     const DataFolder folder(services.values.programPath);
-    const QString archive = services.prompter.openFile(
-        RestoreService::dialogCaption(), BackupService::bakFolder(folder),
-        RestoreService::fileFilter());
+    const QString archive =
+        services.prompter.openFile(RestoreService::dialogCaption(),
+                                   BackupService::bakFolder(folder), RestoreService::fileFilter());
     if (archive.isEmpty())
         return RestoreResult::Cancelled;
     RestoreService restore(folder, key, services.clock);
-    const ServiceOutcome checked =
-        runInBackground(parent, QStringLiteral("正在检查备份文件…"),
-                        [&restore, archive](const BackupService::Progress &) {
-        return restore.check(archive);
-    });
+    const ServiceOutcome checked = runInBackground(
+        parent, QStringLiteral("正在检查备份文件…"),
+        [&restore, archive](const BackupService::Progress &) { return restore.check(archive); });
     if (!checked.ok) {
         services.prompter.warning(RestoreService::refusalMessage(checked.reason));
         return RestoreResult::Refused;
@@ -77,8 +74,7 @@ RestoreResult restoreDataFolder(QWidget *parent, const WindowServices &services,
     return RestoreResult::Restored;
 }
 
-void runDailyBackup(QWidget *parent, const WindowServices &services, const QString &key,
-                    int keep)
+void runDailyBackup(QWidget *parent, const WindowServices &services, const QString &key, int keep)
 {
     if (!services.database)
         return;
@@ -93,7 +89,7 @@ void runDailyBackup(QWidget *parent, const WindowServices &services, const QStri
                         [folder, key, today, keep](const BackupService::Progress &progress) {
         Database db = folder.openExisting(key);
         return AutomaticBackup::runDaily(folder, db, key, today, keep, progress).outcome;
-    });
+        });
     // One message, whatever failed: opening the database or writing the backup.
     if (!outcome.ok)
         services.prompter.warning(outcome.message.isEmpty()

@@ -26,12 +26,11 @@ enum class RestoreResult {
 
 // Asks for a backup file, checks it, and only when it passes calls `closeConnection` and puts
 // its files in place. The password gate comes before, at the caller.
-RestoreResult restoreDataFolder(QWidget *parent, const WindowServices &services,
-                                const QString &key, const std::function<void()> &closeConnection);
+RestoreResult restoreDataFolder(QWidget *parent, const WindowServices &services, const QString &key,
+                                const std::function<void()> &closeConnection);
 
 // The day's automatic backup (Bak/auto-yyyyMMdd.JDBK) unless it exists, keeping the newest
 // `keep`; a failure is shown in one message. Nothing happens without a database.
-void runDailyBackup(QWidget *parent, const WindowServices &services, const QString &key,
-                    int keep);
+void runDailyBackup(QWidget *parent, const WindowServices &services, const QString &key, int keep);
 
 } // namespace lend

@@ -9,17 +9,17 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHeaderView>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -156,6 +156,8 @@ QWidget *ParametersDialog::buildLprPage()
     m_lprDate->setObjectName(QStringLiteral("lprDateEdit"));
     m_lprDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_lprDate->setCalendarPopup(true);
+    m_lprDate->setMinimumWidth(
+        m_lprDate->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-000")) + 40);
     m_lprRate = new QLineEdit(page);
     m_lprRate->setObjectName(QStringLiteral("lprRateEdit"));
     m_lprRate->setValidator(new QRegularExpressionValidator(
@@ -210,7 +212,8 @@ void ParametersDialog::addLpr()
     try {
         refusal = LprStore(m_db, m_clock).add(Date::fromQDate(m_lprDate->date()), rate);
     } catch (const StoreError &e) {
-        refusal = QStringLiteral("存储数据发生错误！") + u'\n' + QStringLiteral("原因：") + e.message();
+        refusal =
+            QStringLiteral("存储数据发生错误！") + u'\n' + QStringLiteral("原因：") + e.message();
     }
     if (refusal) {
         m_prompter.warning(*refusal);

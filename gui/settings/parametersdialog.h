@@ -24,8 +24,8 @@ class ParametersDialog : public QDialog
 {
     Q_OBJECT
 public:
-    ParametersDialog(Database &db, const DataFolder &folder, Prompter &prompter,
-                     const Clock &clock, QWidget *parent = nullptr);
+    ParametersDialog(Database &db, const DataFolder &folder, Prompter &prompter, const Clock &clock,
+                     QWidget *parent = nullptr);
 
     // What the boxes hold now.
     ParameterEntries entries() const;

@@ -621,7 +621,8 @@ private slots:
         // Run again the same day: the day's backup stands.
         const Outcome again = lendctl({"backup", "--auto"});
         QCOMPARE(again.status, 0);
-        QVERIFY2(again.out.startsWith(QStringLiteral("今天的自动备份已存在")), qPrintable(again.out));
+        QVERIFY2(again.out.startsWith(QStringLiteral("今天的自动备份已存在")),
+                 qPrintable(again.out));
         QCOMPARE(contents(bak + QStringLiteral("auto-20240511.JDBK")), bytes);
 
         const Outcome withFile = lendctl({"backup", "--auto", path(QStringLiteral("x.JDBK"))});

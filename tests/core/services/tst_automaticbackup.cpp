@@ -105,8 +105,7 @@ private slots:
         const QStringList old = earlierDailies(f.folder(), today, earlier);
         // Other files in Bak/ are not daily backups and stay whatever their number.
         const QString bak = BackupService::bakFolder(f.folder());
-        const QStringList others{QStringLiteral("20240101.JDBK"),
-                                 QStringLiteral("auto-2024.JDBK"),
+        const QStringList others{QStringLiteral("20240101.JDBK"), QStringLiteral("auto-2024.JDBK"),
                                  QStringLiteral("auto-20240101.JDBK.part"),
                                  QStringLiteral("还原前自动备份20240101-080000.JDBK")};
         for (const QString &name : others)

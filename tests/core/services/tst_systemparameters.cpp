@@ -70,24 +70,22 @@ private slots:
                                << "城东借贷台账"
                                << "7" << 1 << "城东小贷"
                                << "城东借贷台账" << 7;
-        QTest::newRow("company trimmed, display kept as typed")
-            << "  城东小贷 "
-            << " 台账 "
-            << "15" << 0 << "城东小贷"
-            << " 台账 " << 15;
+        QTest::newRow("company trimmed, display kept as typed") << "  城东小贷 "
+                                                                << " 台账 "
+                                                                << "15" << 0 << "城东小贷"
+                                                                << " 台账 " << 15;
         QTest::newRow("empty lead time is 0, empty display one blank") << "甲"
-                                                                      << ""
-                                                                      << "" << 0 << "甲"
-                                                                      << " " << 0;
+                                                                       << ""
+                                                                       << "" << 0 << "甲"
+                                                                       << " " << 0;
         QTest::newRow("blanks in the lead time") << "甲"
                                                  << "乙"
                                                  << " 1 2 " << 1 << "甲"
                                                  << "乙" << 12;
-        QTest::newRow("quotes are characters like any other")
-            << "O'Brien \"借贷\""
-            << "王'台账"
-            << "999" << 1 << "O'Brien \"借贷\""
-            << "王'台账" << 999;
+        QTest::newRow("quotes are characters like any other") << "O'Brien \"借贷\""
+                                                              << "王'台账"
+                                                              << "999" << 1 << "O'Brien \"借贷\""
+                                                              << "王'台账" << 999;
     }
     void entriesAreStoredAsTheRulesSay()
     {
@@ -153,9 +151,8 @@ private slots:
         if (templateBlocked)
             QVERIFY(QDir().mkpath(path)); // a folder where the file should be
         SystemParameters parameters(f.db(), f.folder());
-        const ServiceOutcome outcome =
-            parameters.save(entries(QStringLiteral("新公司"), QStringLiteral("新名称"), days, 1,
-                                    QStringLiteral("模板")));
+        const ServiceOutcome outcome = parameters.save(entries(
+            QStringLiteral("新公司"), QStringLiteral("新名称"), days, 1, QStringLiteral("模板")));
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.message, QStringLiteral("存储数据发生错误！"));
         QVERIFY(!outcome.reason.isEmpty());

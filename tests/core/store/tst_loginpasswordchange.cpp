@@ -43,26 +43,47 @@ private slots:
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<Result>("result");
         QTest::addColumn<QString>("passwordAfter"); // what the login then accepts; empty: none
-        QTest::newRow("none to a password") << "" << "" << "abc" << "abc" << Result::Changed
-                                            << "abc";
-        QTest::newRow("907 must be typed as such") << "907" << "907" << "新密码" << "新密码"
-                                                   << Result::Changed << "新密码";
-        QTest::newRow("907 not typed") << "907" << "" << "abc" << "abc" << Result::WrongOldPassword
-                                       << "";
-        QTest::newRow("hash verified") << "hash:abc" << "abc" << "xyz" << "xyz" << Result::Changed
-                                       << "xyz";
-        QTest::newRow("wrong old password") << "hash:abc" << "abd" << "xyz" << "xyz"
-                                            << Result::WrongOldPassword << "abc";
-        QTest::newRow("none requires an empty old entry") << "" << "907" << "abc" << "abc"
-                                                          << Result::WrongOldPassword << "";
-        QTest::newRow("confirmation differs") << "hash:abc" << "abc" << "xyz" << "xy"
-                                              << Result::ConfirmationDiffers << "abc";
-        QTest::newRow("cleared by an empty password") << "hash:abc" << "abc" << "" << ""
-                                                      << Result::Changed << "";
-        QTest::newRow("cleared by 907") << "hash:abc" << "abc" << "907" << "907" << Result::Changed
-                                        << "";
-        QTest::newRow("plain value of an old installation") << "old" << "old" << "abc" << "abc"
-                                                            << Result::Changed << "abc";
+        QTest::newRow("none to a password") << ""
+                                            << ""
+                                            << "abc"
+                                            << "abc" << Result::Changed << "abc";
+        QTest::newRow("907 must be typed as such") << "907"
+                                                   << "907"
+                                                   << "新密码"
+                                                   << "新密码" << Result::Changed << "新密码";
+        QTest::newRow("907 not typed") << "907"
+                                       << ""
+                                       << "abc"
+                                       << "abc" << Result::WrongOldPassword << "";
+        QTest::newRow("hash verified") << "hash:abc"
+                                       << "abc"
+                                       << "xyz"
+                                       << "xyz" << Result::Changed << "xyz";
+        QTest::newRow("wrong old password") << "hash:abc"
+                                            << "abd"
+                                            << "xyz"
+                                            << "xyz" << Result::WrongOldPassword << "abc";
+        QTest::newRow("none requires an empty old entry")
+            << ""
+            << "907"
+            << "abc"
+            << "abc" << Result::WrongOldPassword << "";
+        QTest::newRow("confirmation differs") << "hash:abc"
+                                              << "abc"
+                                              << "xyz"
+                                              << "xy" << Result::ConfirmationDiffers << "abc";
+        QTest::newRow("cleared by an empty password") << "hash:abc"
+                                                      << "abc"
+                                                      << ""
+                                                      << "" << Result::Changed << "";
+        QTest::newRow("cleared by 907") << "hash:abc"
+                                        << "abc"
+                                        << "907"
+                                        << "907" << Result::Changed << "";
+        QTest::newRow("plain value of an old installation") << "old"
+                                                            << "old"
+                                                            << "abc"
+                                                            << "abc" << Result::Changed << "abc";
     }
     void change()
     {

@@ -131,8 +131,8 @@ private slots:
 
         const QString question =
             QStringLiteral("系统重建将清除所有数据，请确认您已经备份了数据库，是否继续？");
-        const QString backup = f.folder().programPath() +
-                               QStringLiteral("Bak/清除前自动备份20240511-093000.JDBK");
+        const QString backup =
+            f.folder().programPath() + QStringLiteral("Bak/清除前自动备份20240511-093000.JDBK");
         for (const char *table : kBusinessTables)
             QCOMPARE(count(f.db(), table), businessCleared ? 0 : 1);
         for (const char *table : kBasicTables)

@@ -58,20 +58,39 @@ private slots:
         QTest::addColumn<QString>("emptied"); // boxes emptied: o old, n new, c confirmation
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QString>("loginAfter"); // a password the login then takes; empty: none
-        QTest::newRow("right old password") << "abc" << "abc" << "xyz" << "xyz"
+        QTest::newRow("right old password") << "abc"
+                                            << "abc"
+                                            << "xyz"
+                                            << "xyz"
                                             << "修改密码成功！" << true << "" << true << "xyz";
         QTest::newRow("wrong old password")
-            << "abc" << "abd" << "xyz" << "xyz" << "要修改密码，必须输入正确的原密码！" << false
-            << "o" << false << "abc";
+            << "abc"
+            << "abd"
+            << "xyz"
+            << "xyz"
+            << "要修改密码，必须输入正确的原密码！" << false << "o" << false << "abc";
         QTest::newRow("907 typed as the old password")
-            << "907" << "907" << "xyz" << "xyz" << "修改密码成功！" << true << "" << true << "xyz";
+            << "907"
+            << "907"
+            << "xyz"
+            << "xyz"
+            << "修改密码成功！" << true << "" << true << "xyz";
         QTest::newRow("907 stored, nothing typed")
-            << "907" << "" << "xyz" << "xyz" << "要修改密码，必须输入正确的原密码！" << false
-            << "o" << false << "";
+            << "907"
+            << ""
+            << "xyz"
+            << "xyz"
+            << "要修改密码，必须输入正确的原密码！" << false << "o" << false << "";
         QTest::newRow("confirmation differs")
-            << "abc" << "abc" << "xyz" << "xyw" << "新密码与确认输入的新密码不一致！" << false
-            << "nc" << false << "abc";
-        QTest::newRow("set to 907 removes it") << "abc" << "abc" << "907" << "907"
+            << "abc"
+            << "abc"
+            << "xyz"
+            << "xyw"
+            << "新密码与确认输入的新密码不一致！" << false << "nc" << false << "abc";
+        QTest::newRow("set to 907 removes it") << "abc"
+                                               << "abc"
+                                               << "907"
+                                               << "907"
                                                << "修改密码成功！" << true << "" << true << "";
     }
     void confirm()

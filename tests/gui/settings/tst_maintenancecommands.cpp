@@ -144,12 +144,12 @@ private slots:
         Program program(f);
         program.prompter.answerText(archive);
         int closed = 0;
-        const RestoreResult result = restoreDataFolder(nullptr, program.services(),
-                                                       CollectFixture::key(), [&] {
-            ++closed;
-            program.prompter.watchTransactions(nullptr);
-            f.closeDatabase();
-        });
+        const RestoreResult result =
+            restoreDataFolder(nullptr, program.services(), CollectFixture::key(), [&] {
+                ++closed;
+                program.prompter.watchTransactions(nullptr);
+                f.closeDatabase();
+            });
         QCOMPARE(result, RestoreResult::Restored);
         QCOMPARE(closed, 1);
         const QList<ScriptedPrompter::Shown> shown = program.prompter.shown();
@@ -178,12 +178,18 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("reason"); // a part of the message that says why
-        QTest::newRow("not an archive") << "text" << "无法读取备份文件";
-        QTest::newRow("cut short") << "truncated" << "无法读取备份文件";
-        QTest::newRow("a folder part") << "folder" << "不带文件夹的文件名";
-        QTest::newRow("no database") << "nodb" << "没有数据库文件";
-        QTest::newRow("another key") << "key" << "无法用当前密钥打开";
-        QTest::newRow("a newer release") << "newer" << "结构版本 99";
+        QTest::newRow("not an archive") << "text"
+                                        << "无法读取备份文件";
+        QTest::newRow("cut short") << "truncated"
+                                   << "无法读取备份文件";
+        QTest::newRow("a folder part") << "folder"
+                                       << "不带文件夹的文件名";
+        QTest::newRow("no database") << "nodb"
+                                     << "没有数据库文件";
+        QTest::newRow("another key") << "key"
+                                     << "无法用当前密钥打开";
+        QTest::newRow("a newer release") << "newer"
+                                         << "结构版本 99";
     }
     void refusedArchiveLeavesEverythingAsItWas()
     {
@@ -223,16 +229,16 @@ private slots:
         Program program(f);
         program.prompter.answerText(archive);
         bool closed = false;
-        const RestoreResult result = restoreDataFolder(nullptr, program.services(),
-                                                       CollectFixture::key(),
-                                                       [&closed] { closed = true; });
+        const RestoreResult result = restoreDataFolder(
+            nullptr, program.services(), CollectFixture::key(), [&closed] { closed = true; });
         QCOMPARE(result, RestoreResult::Refused);
         QVERIFY(!closed);
         QCOMPARE(program.prompter.shown().size(), 2);
         QCOMPARE(program.prompter.shown()[1].kind, ScriptedPrompter::Kind::Warning);
         const QString message = program.prompter.texts()[1];
-        QVERIFY2(message.startsWith(QStringLiteral("数据文件还原失败，确认选择的文件是本系统自动升级文件，"
-                                                   "或该自动升级文件已损坏！\n原因：")),
+        QVERIFY2(message.startsWith(
+                     QStringLiteral("数据文件还原失败，确认选择的文件是本系统自动升级文件，"
+                                    "或该自动升级文件已损坏！\n原因：")),
                  qPrintable(message));
         QVERIFY2(message.contains(reason), qPrintable(message));
         QVERIFY(message.endsWith(QStringLiteral("当前数据没有任何改动。")));

@@ -11,12 +11,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QTableWidget>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace lend;
@@ -51,12 +51,13 @@ private slots:
     void showsTheStoredValues()
     {
         CollectFixture f;
-        f.db().execScript(QStringLiteral(
-            "UPDATE TPara SET EntName = '城东小贷', TQHintDays = 7, YQLXCalc = 1"));
+        f.db().execScript(
+            QStringLiteral("UPDATE TPara SET EntName = '城东小贷', TQHintDays = 7, YQLXCalc = 1"));
         ScriptedPrompter prompter;
         ParametersDialog window(f.db(), f.folder(), prompter, m_clock);
         QCOMPARE(window.windowTitle(), QStringLiteral("系统参数设置"));
-        QCOMPARE(control<QLineEdit>(window, "businessNameEdit")->text(), QStringLiteral("城东小贷"));
+        QCOMPARE(control<QLineEdit>(window, "businessNameEdit")->text(),
+                 QStringLiteral("城东小贷"));
         QCOMPARE(control<QLineEdit>(window, "displayNameEdit")->text(),
                  QStringLiteral("禾川民间借贷管理软件"));
         QCOMPARE(control<QLineEdit>(window, "hintDaysEdit")->text(), QStringLiteral("7"));
@@ -144,9 +145,12 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("placeholder");
-        QTest::newRow("customer") << "insertCustomerButton" << "[顾客名称]";
-        QTest::newRow("due date") << "insertDueDateButton" << "[约定日期]";
-        QTest::newRow("amount") << "insertAmountButton" << "[还贷金额]";
+        QTest::newRow("customer") << "insertCustomerButton"
+                                  << "[顾客名称]";
+        QTest::newRow("due date") << "insertDueDateButton"
+                                  << "[约定日期]";
+        QTest::newRow("amount") << "insertAmountButton"
+                                << "[还贷金额]";
     }
     void placeholderButtonsInsertAtTheCaret()
     {
@@ -208,13 +212,20 @@ private slots:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("refusal"); // a part of the message; empty: recorded
-        QTest::newRow("new rate") << QDate(2025, 6, 20) << "2.95" << "";
-        QTest::newRow("a year ahead") << QDate(2026, 6, 10) << "2.9" << "";
-        QTest::newRow("date already has a rate") << QDate(2025, 5, 20) << "2.9" << "已有一年期LPR";
-        QTest::newRow("zero") << QDate(2025, 6, 20) << "0" << "须大于 0 且不超过 20";
-        QTest::newRow("above 20") << QDate(2025, 6, 20) << "20.5" << "须大于 0 且不超过 20";
-        QTest::newRow("beyond a year") << QDate(2026, 6, 11) << "2.9" << "不能晚于一年之后";
-        QTest::newRow("nothing typed") << QDate(2025, 6, 20) << "" << "请输入一年期LPR";
+        QTest::newRow("new rate") << QDate(2025, 6, 20) << "2.95"
+                                  << "";
+        QTest::newRow("a year ahead") << QDate(2026, 6, 10) << "2.9"
+                                      << "";
+        QTest::newRow("date already has a rate") << QDate(2025, 5, 20) << "2.9"
+                                                 << "已有一年期LPR";
+        QTest::newRow("zero") << QDate(2025, 6, 20) << "0"
+                              << "须大于 0 且不超过 20";
+        QTest::newRow("above 20") << QDate(2025, 6, 20) << "20.5"
+                                  << "须大于 0 且不超过 20";
+        QTest::newRow("beyond a year") << QDate(2026, 6, 11) << "2.9"
+                                       << "不能晚于一年之后";
+        QTest::newRow("nothing typed") << QDate(2025, 6, 20) << ""
+                                       << "请输入一年期LPR";
     }
     void lprPageAddsARate()
     {

@@ -40,18 +40,16 @@ inline QStringList unnamedControls(const QWidget &window)
     };
     QStringList missing;
     for (QWidget *control : window.findChildren<QWidget *>()) {
-        const bool operated = qobject_cast<QAbstractButton *>(control) ||
-                              qobject_cast<QLineEdit *>(control) ||
-                              qobject_cast<QComboBox *>(control) ||
-                              qobject_cast<QPlainTextEdit *>(control) ||
-                              qobject_cast<QAbstractSpinBox *>(control) ||
-                              qobject_cast<QAbstractItemView *>(control);
+        const bool operated =
+            qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control) ||
+            qobject_cast<QComboBox *>(control) || qobject_cast<QPlainTextEdit *>(control) ||
+            qobject_cast<QAbstractSpinBox *>(control) || qobject_cast<QAbstractItemView *>(control);
         if (!operated || isInnerPart(control))
             continue;
         const bool spoken = !control->accessibleName().isEmpty() || hasBuddyLabel(control);
         if (control->objectName().isEmpty() || !spoken)
-            missing << QStringLiteral("%1 %2").arg(QLatin1String(control->metaObject()->className()),
-                                                   control->objectName());
+            missing << QStringLiteral("%1 %2").arg(
+                QLatin1String(control->metaObject()->className()), control->objectName());
     }
     return missing;
 }
