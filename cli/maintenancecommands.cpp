@@ -3,7 +3,9 @@
 #include "cli/listoutput.h"
 #include "cli/programdata.h"
 #include "core/common/appsettings.h"
+#include "core/services/automaticbackup.h"
 #include "core/services/backupservice.h"
+#include "core/services/clearingservice.h"
 #include "core/services/restoreservice.h"
 #include "core/store/dataclearing.h"
 
@@ -31,8 +33,38 @@ ListCell pathCell(const QString &path)
     return path.isEmpty() ? ListCell() : ListCell::text(path);
 }
 
+// The daily automatic backup for a scheduled job: the day's Bak/auto-yyyyMMdd.JDBK unless it
+// exists, keeping the newest as many as the settings say.
+int runDailyBackup(const Arguments &args, const Context &context)
+{
+    if (!args.positionals().isEmpty() || args.isSet(QStringLiteral("overwrite")))
+        throw UsageError(
+            QStringLiteral("--auto 不接受 FILE 和 --overwrite：自动备份的文件名是固定的"));
+    const Format format = listFormatOf(args);
+    Database db = openLedgerDatabase(context);
+    const DataFolder folder = dataFolderOf(context);
+    const int keep = AppSettings::dailyBackupKeep();
+    const AutomaticBackup::DailyOutcome daily = AutomaticBackup::runDaily(
+        folder, db, AppSettings::databaseKey(), context.clock().today(), keep);
+    if (!daily.outcome.ok)
+        return reportFailure(context, daily.outcome);
+    QString sentence = daily.written ? BackupService::successMessage() + u'\n' + daily.path
+                                     : QStringLiteral("今天的自动备份已存在：%1").arg(daily.path);
+    if (!daily.removed.isEmpty())
+        sentence += u'\n' + QStringLiteral("只保留最新的 %1 个自动备份，已删除：%2")
+                                .arg(keep)
+                                .arg(daily.removed.join(QStringLiteral("、")));
+    writeOutcome(context.out(), format, sentence,
+                 {{QStringLiteral("file"), ListCell::text(daily.path)},
+                  {QStringLiteral("written"), ListCell::flag(daily.written)},
+                  {QStringLiteral("removed"), ListCell::texts(daily.removed)}});
+    return ExitSuccess;
+}
+
 int runBackup(const Arguments &args, const Context &context)
 {
+    if (args.isSet(QStringLiteral("auto")))
+        return runDailyBackup(args, context);
     const Format format = listFormatOf(args);
     Database db = openLedgerDatabase(context);
     const DataFolder folder = dataFolderOf(context);
@@ -93,13 +125,22 @@ int runClear(const Arguments &args, const Context &context)
                 .arg(basic ? QStringLiteral("，以及顾客、联系人和拆借人") : QString()));
     const Format format = listFormatOf(args);
     Database db = openLedgerDatabase(context);
+    const DataFolder folder = dataFolderOf(context);
+    // The data folder is saved into Bak/ first; without that copy nothing is cleared.
+    const QString saved = ClearingService::backupPathFor(folder, context.clock().now());
+    const ServiceOutcome copied =
+        ClearingService::backUp(folder, db, AppSettings::databaseKey(), saved);
+    if (!copied.ok)
+        return reportFailure(context, copied);
     DataClearing::clearAll(db, basic);
     writeOutcome(context.out(), format,
                  QStringLiteral("系统重建完成！") + u'\n' +
                      (basic ? QStringLiteral("已清除业务数据和基本信息（顾客、联系人、拆借人）")
-                            : QStringLiteral("已清除业务数据，基本信息保留")),
+                            : QStringLiteral("已清除业务数据，基本信息保留")) +
+                     u'\n' + QStringLiteral("清除前的数据已备份到：%1").arg(saved),
                  {{QStringLiteral("business"), ListCell::flag(true)},
-                  {QStringLiteral("basic"), ListCell::flag(basic)}});
+                  {QStringLiteral("basic"), ListCell::flag(basic)},
+                  {QStringLiteral("automaticBackup"), ListCell::text(saved)}});
     return ExitSuccess;
 }
 
@@ -111,13 +152,17 @@ QList<Command> maintenanceCommands()
 
     Command backup;
     backup.name = QStringLiteral("backup");
-    backup.synopsis = QStringLiteral("[FILE] [--overwrite] [--format table|csv|json]");
+    backup.synopsis = QStringLiteral("[FILE] [--overwrite] | --auto [--format table|csv|json]");
     backup.summary = QStringLiteral("把 DB/ 中的文件备份为一个 ZIP 文件（*.JDBK）");
     backup.details = QStringLiteral(
         "数据库取一致的快照；不给 FILE 时为程序文件夹中的 Bak/yyyyMMdd.JDBK（--now 的日期）。\n"
-        "已有的文件只在加 --overwrite 时覆盖。");
+        "已有的文件只在加 --overwrite 时覆盖。\n"
+        "--auto：每日自动备份 Bak/auto-yyyyMMdd.JDBK（当天已有则不再写），只保留最新的若干个\n"
+        "（设置文件中的 backup/keep，默认 30），供计划任务使用。");
     backup.options = {
         {QStringLiteral("overwrite"), QString(), QStringLiteral("覆盖已有的备份文件")},
+        {QStringLiteral("auto"), QString(),
+         QStringLiteral("写当天的自动备份并删除多余的旧自动备份")},
         format,
     };
     backup.maxPositionals = 1;
@@ -142,6 +187,7 @@ QList<Command> maintenanceCommands()
     clear.details = QStringLiteral(
         "业务数据：贷款、融资记录、它们的约定和附件登记。基本信息：顾客、顾客联系人、拆借人。\n"
         "参数、拆借类别和地区数据库不动。全部清除或（出错时）什么也不清除。\n"
+        "清除前先把 DB/ 备份到 Bak/清除前自动备份yyyyMMdd-hhmmss.JDBK；备份失败则不清除。\n"
         "没有 --yes 时不清除，退出状态为 2。");
     clear.options = {
         {QStringLiteral("basic"), QString(), QStringLiteral("同时清除基本信息（顾客/拆借人）")},

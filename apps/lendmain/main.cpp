@@ -1,4 +1,5 @@
 // Entry point of the ledger: the application object, the start sequence, the main window.
+#include "core/common/appsettings.h"
 #include "core/common/clock.h"
 #include "core/services/mainprogramlink.h"
 #include "gui/mainwin/mainwindow.h"
@@ -7,6 +8,7 @@
 #include "gui/services/qtdesktopopener.h"
 #include "gui/services/qtprompter.h"
 #include "gui/services/windowservices.h"
+#include "gui/settings/maintenancecommands.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -58,6 +60,19 @@ int main(int argc, char *argv[])
     lend::ProgramWindowOpener windows(services);
     lend::MainWindow window(services, windows);
     windows.setParentWindow(&window);
+    windows.setProgramHooks({
+        [&startup] { return startup.loadParameters() == lend::Startup::Outcome::Run; },
+        [&startup] { startup.refreshValues(); },
+        [&startup, &prompter] {
+        prompter.watchTransactions(nullptr);
+        startup.closeDatabase();
+        },
+    });
+    // Once a day, the closing main window leaves a backup in Bak/.
+    window.setClosingWork([&window, &services] {
+        lend::runDailyBackup(&window, services, lend::AppSettings::databaseKey(),
+                             lend::AppSettings::dailyBackupKeep());
+    });
     // Fill the screen even where no window manager carries out the maximise request.
     window.setGeometry(window.screen()->availableGeometry());
     window.showMaximized();

@@ -42,6 +42,13 @@ QString AppSettings::smsGateway()
     return read("sms/gateway", QStringLiteral("http://127.0.0.1:8081/sms"));
 }
 
+int AppSettings::dailyBackupKeep()
+{
+    bool isNumber = false;
+    const int keep = read("backup/keep", QString()).toInt(&isNumber);
+    return isNumber && keep > 0 ? keep : kDefaultDailyBackupKeep;
+}
+
 QString AppSettings::makerNotice()
 {
     return read("about/notice", QStringLiteral("本软件供民间借贷业务登记与管理使用。"));

@@ -19,6 +19,9 @@ public:
     // without the key update/publicKey the key built into the program.
     static QString updatePublicKey();
     static QString smsGateway();
+    // How many daily automatic backups Bak/ keeps ("backup/keep"); a missing, non-numeric or
+    // non-positive value gives kDefaultDailyBackupKeep.
+    static int dailyBackupKeep();
 
     // The maker's lines of the About window: a notice line, a telephone line, and the web
     // site that a click on any of them opens.
@@ -27,6 +30,7 @@ public:
     static QString makerWebSite();
 
     static constexpr const char *kDefaultDatabaseKey = "mqtw51729036";
+    static constexpr int kDefaultDailyBackupKeep = 30;
 };
 
 } // namespace lend

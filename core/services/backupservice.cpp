@@ -32,8 +32,14 @@ QStringList BackupService::fileNames() const
     return names;
 }
 
-ServiceOutcome BackupService::create(const QString &targetPath)
+ServiceOutcome BackupService::create(const QString &targetPath, const Progress &progress)
 {
+    // The database copy is one step of the engine; it counts as the first half of the work,
+    // the archive's writing as the second.
+    const auto report = [&progress](int percent) {
+        if (progress)
+            progress(percent);
+    };
     ServiceOutcome outcome;
     try {
         QTemporaryDir work;
@@ -41,14 +47,22 @@ ServiceOutcome BackupService::create(const QString &targetPath)
             throw ZipError(QStringLiteral("无法创建临时文件夹：%1").arg(work.errorString()));
         const QString databaseName = QFileInfo(m_folder.databaseFile()).fileName();
         const QString snapshotPath = work.filePath(databaseName);
+        report(0);
         DatabaseFile::snapshot(m_db, snapshotPath, m_key);
+        report(50);
 
         std::vector<ZipArchive::Entry> entries;
         for (const QString &name : fileNames()) {
             const QString source = name == databaseName ? snapshotPath : m_folder.dbFolder() + name;
             entries.push_back({name, source});
         }
-        ZipArchive::create(targetPath, entries);
+        ZipArchive::Progress zipProgress;
+        if (progress)
+            zipProgress = [&progress](double done) {
+                progress(50 + static_cast<int>(done * 50.0));
+            };
+        ZipArchive::create(targetPath, entries, zipProgress);
+        report(100);
         outcome.ok = true;
         outcome.message = successMessage();
     } catch (const StoreError &e) {

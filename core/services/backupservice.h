@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace lend {
 
@@ -22,7 +23,10 @@ public:
     {
     }
 
-    ServiceOutcome create(const QString &targetPath);
+    // How far a backup is, in percent (0 to 100), heard on the thread that runs it.
+    using Progress = std::function<void(int percent)>;
+
+    ServiceOutcome create(const QString &targetPath, const Progress &progress = {});
 
     // The files a backup holds now: the names directly in DB/, without the database engine's
     // own journal files beside the database.

@@ -1,5 +1,6 @@
 #include "core/services/restoreservice.h"
 
+#include "core/services/automaticbackup.h"
 #include "core/services/backupservice.h"
 #include "core/services/ziparchive.h"
 #include "core/store/databasefile.h"
@@ -81,22 +82,6 @@ ServiceOutcome RestoreService::check(const QString &archivePath)
     return {true, QString(), QString()};
 }
 
-QString RestoreService::freeAutomaticBackupPath() const
-{
-    const DateTime now = m_clock.now();
-    const int seconds = now.secondsOfDay();
-    const QString base = BackupService::bakFolder(m_folder) + QStringLiteral("还原前自动备份") +
-                         now.date().toString(QStringLiteral("yyyyMMdd")) +
-                         QStringLiteral("-%1%2%3")
-                             .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-                             .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-                             .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    QString path = base + QStringLiteral(".JDBK");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = base + QStringLiteral("-%1.JDBK").arg(n);
-    return path;
-}
-
 ServiceOutcome RestoreService::install()
 {
     if (m_names.isEmpty())
@@ -120,7 +105,8 @@ ServiceOutcome RestoreService::install()
         }
         if (!replaced.empty()) {
             QDir().mkpath(BackupService::bakFolder(m_folder));
-            const QString backupPath = freeAutomaticBackupPath();
+            const QString backupPath = AutomaticBackup::freePath(
+                m_folder, QStringLiteral("还原前自动备份"), m_clock.now());
             ZipArchive::create(backupPath, replaced);
             m_automaticBackup = backupPath;
         }
@@ -164,6 +150,17 @@ QString RestoreService::failureMessage()
     return QStringLiteral(
                "数据文件还原失败，确认选择的文件是本系统自动升级文件，或该自动升级文件已损坏！") +
            u'\n' + QStringLiteral("软件将关闭，请手工重新启动系统。");
+}
+
+QString RestoreService::refusalMessage(const QString &reason)
+{
+    return failureMessage().section(u'\n', 0, 0) + u'\n' + QStringLiteral("原因：") + reason +
+           u'\n' + QStringLiteral("当前数据没有任何改动。");
+}
+
+QString RestoreService::installFailureMessage(const QString &reason)
+{
+    return failureMessage() + u'\n' + QStringLiteral("原因：") + reason;
 }
 
 } // namespace lend

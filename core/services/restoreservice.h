@@ -39,10 +39,14 @@ public:
     static QString fileFilter();
     static QString successMessage();
     static QString failureMessage();
+    // A backup file check() refused: the failure's first sentence, why, and that the data in use
+    // stayed as it was (the program goes on; nothing was closed or replaced).
+    static QString refusalMessage(const QString &reason);
+    // A failed install(): the whole failure message (the program closes) and why.
+    static QString installFailureMessage(const QString &reason);
 
 private:
     ServiceOutcome failure(const QString &reason) const;
-    QString freeAutomaticBackupPath() const;
 
     DataFolder m_folder;
     QString m_key;

@@ -55,7 +55,9 @@ QStringList checkedNames(zip_t *archive)
             throw ZipError(QStringLiteral("无法读取备份文件：%1").arg(archiveMessage(archive)));
         const QString name = QString::fromUtf8(raw);
         if (!ZipArchive::isBareFileName(name))
-            throw ZipError(QStringLiteral("备份文件含有不允许的条目：%1").arg(name));
+            throw ZipError(
+                QStringLiteral("备份文件含有不允许的条目（只能是不带文件夹的文件名）：%1")
+                    .arg(name));
         if (seen.contains(name))
             throw ZipError(QStringLiteral("备份文件含有重复的条目：%1").arg(name));
         seen.insert(name);
@@ -104,7 +106,8 @@ bool ZipArchive::isBareFileName(const QString &name)
            !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
 }
 
-void ZipArchive::create(const QString &targetPath, const std::vector<Entry> &entries)
+void ZipArchive::create(const QString &targetPath, const std::vector<Entry> &entries,
+                        const Progress &progress)
 {
     if (entries.empty())
         throw ZipError(QStringLiteral("没有可备份的文件"));
@@ -133,6 +136,15 @@ void ZipArchive::create(const QString &targetPath, const std::vector<Entry> &ent
         if (e.name.endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive))
             zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE,
                                      0);
+    }
+    Progress report = progress;
+    if (report) {
+        zip_register_progress_callback_with_state(
+            archive.get(), 0.01,
+            [](zip_t *, double done, void *state) {
+            (*static_cast<const Progress *>(state))(done);
+            },
+            nullptr, &report);
     }
     // zip_close writes the whole archive; on failure the archive is still ours to discard.
     if (zip_close(archive.get()) != 0) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -31,10 +32,15 @@ public:
         QString sourcePath; // file whose bytes are stored
     };
 
+    // How far the writing of an archive is, from 0.0 to 1.0.
+    using Progress = std::function<void(double done)>;
+
     // Writes the archive (at least one entry) beside `targetPath` under a temporary name and renames it over
     // `targetPath` when complete, so a failed write never leaves a half-written archive and
-    // an existing file there stays until the new one is whole. Throws ZipError.
-    static void create(const QString &targetPath, const std::vector<Entry> &entries);
+    // an existing file there stays until the new one is whole. Throws ZipError. `progress`,
+    // when given, hears of every percent written, on the calling thread.
+    static void create(const QString &targetPath, const std::vector<Entry> &entries,
+                       const Progress &progress = {});
 
     // Writes every entry into `folder` under its name, verifying each entry's checksum, and
     // returns the names. Throws ZipError, before writing anything, unless the file is a

@@ -7,6 +7,28 @@
 
 namespace lend {
 
+// What the rebuild window clears. The basic information is never cleared without the business
+// data: choosing it chooses the business data too, and leaving the business data leaves it.
+struct ClearingChoice
+{
+    bool business = false;
+    bool basic = false;
+
+    void setBusiness(bool on)
+    {
+        business = on;
+        if (!on)
+            basic = false;
+    }
+    void setBasic(bool on)
+    {
+        basic = on;
+        if (on)
+            business = true;
+    }
+    bool any() const { return business; }
+};
+
 class DataClearing
 {
 public:

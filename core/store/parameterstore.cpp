@@ -22,10 +22,21 @@ std::optional<Parameters> ParameterStore::load() const
     return p;
 }
 
+void ParameterStore::saveSettings(const ParameterSettings &settings)
+{
+    m_db.prepare(QStringLiteral(
+                     "UPDATE TPara SET EntName = ?, SoftName = ?, TQHintDays = ?, YQLXCalc = ?"))
+        .bind(1, settings.businessName)
+        .bind(2, settings.displayName)
+        .bind(3, settings.hintDays)
+        .bind(4, settings.overdueCalcOn)
+        .exec();
+}
+
 void ParameterStore::setLoginPassword(const QString &plain)
 {
     m_db.prepare(QStringLiteral("UPDATE TPara SET LogPass = ?"))
-        .bind(1, plain.isEmpty() ? QString() : LoginPassword::hash(plain))
+        .bind(1, LoginPassword::isNone(plain) ? QString() : LoginPassword::hash(plain))
         .exec();
 }
 

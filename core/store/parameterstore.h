@@ -20,13 +20,25 @@ struct Parameters
     QString release;
 };
 
+// The fields the parameters window edits, as they are stored.
+struct ParameterSettings
+{
+    QString businessName;  // EntName
+    QString displayName;   // SoftName
+    int hintDays = 0;      // TQHintDays
+    int overdueCalcOn = 0; // YQLXCalc: 0 off, 1 on
+};
+
 class ParameterStore
 {
 public:
     explicit ParameterStore(Database &db) : m_db(db) {}
 
-    std::optional<Parameters> load() const;      // nullopt when TPara has no row
-    void setLoginPassword(const QString &plain); // stored as a hash; empty clears it
+    std::optional<Parameters> load() const; // nullopt when TPara has no row
+    // One update of EntName, SoftName, TQHintDays and YQLXCalc, every value bound.
+    void saveSettings(const ParameterSettings &settings);
+    // Stored as a hash; empty or "907" clears it (both mean "no password").
+    void setLoginPassword(const QString &plain);
     void setLastOverdueRun(const DateTime &when);
     void setClientVersion(const QString &release);
 

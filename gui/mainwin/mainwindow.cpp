@@ -76,10 +76,8 @@ void startCalculator()
 MainWindow::MainWindow(const WindowServices &services, WindowOpener &windows, QWidget *parent)
     : QMainWindow(parent), m_services(services), m_windows(windows)
 {
-    const QString &displayName = services.values.displayName;
-    setWindowTitle(displayName);
+    applyParameters();
     setWindowIcon(appIcon());
-    QGuiApplication::setApplicationDisplayName(displayName);
 
     m_pages = new QStackedWidget(this);
     m_loanPage = new LoanListPage(services, windows);
@@ -127,6 +125,12 @@ MainWindow::MainWindow(const WindowServices &services, WindowOpener &windows, QW
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::applyParameters()
+{
+    setWindowTitle(m_services.values.displayName);
+    QGuiApplication::setApplicationDisplayName(m_services.values.displayName);
+}
 
 QString MainWindow::layoutPath(int number) const
 {
@@ -235,7 +239,10 @@ void MainWindow::buildToolBars()
     first->addWidget(dictionaryButton);
     connect(addToolAction(first, QStringLiteral("参数设置"), QStringLiteral("parameters"),
                           can(WindowKind::Parameters)),
-            &QAction::triggered, this, [this] { m_windows.editParameters(); });
+            &QAction::triggered, this, [this] {
+                m_windows.editParameters();
+                applyParameters();
+            });
 
     addToolBarBreak();
     QToolBar *second = addToolBar(QStringLiteral("系统"));
@@ -255,7 +262,15 @@ void MainWindow::buildToolBars()
     maintenance->addSeparator();
     connect(addMenuAction(maintenance, QStringLiteral("数据清除"), QStringLiteral("clearing"),
                           can(WindowKind::DataClearing)),
-            &QAction::triggered, this, [this] { openAfterPasswordGate(&WindowOpener::clearData); });
+            &QAction::triggered, this, [this] {
+                // The lists are run again whether or not anything was cleared.
+                if (!adminCommandAllowed(m_services.values, m_services.prompter))
+                    return;
+                m_windows.clearData();
+                m_loanPage->runQuery();
+                if (currentPage() == FinancingPage)
+                    m_financingPage->runQuery();
+            });
     QToolButton *maintenanceButton =
         menuButton(QStringLiteral("数据库维护"), QStringLiteral("maintenance"), maintenance);
     maintenanceButton->setEnabled(can(WindowKind::Backup) || can(WindowKind::Restore) ||
@@ -440,6 +455,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     saveGridLayout(*m_financingDuePage->grid(), layoutPath(4));
     if (m_reminder)
         m_reminder->close();
+    if (m_closingWork)
+        m_closingWork();
     event->accept();
     QApplication::quit();
 }

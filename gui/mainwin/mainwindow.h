@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 
 class QActionGroup;
 class QStackedWidget;
@@ -53,6 +54,10 @@ public:
     // "显示/隐藏(&H)" of the tray icon.
     void toggleShown();
     bool isOverdueTimerActive() const;
+    // Caption and application title from the (reloaded) parameters.
+    void applyParameters();
+    // Work done when the window closes, before the program ends (the daily automatic backup).
+    void setClosingWork(std::function<void()> work) { m_closingWork = std::move(work); }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -89,6 +94,7 @@ private:
     QTimer *m_overdueTimer;
     bool m_firstActivation = true;
     bool m_windowHidden = false;
+    std::function<void()> m_closingWork;
 };
 
 } // namespace lend

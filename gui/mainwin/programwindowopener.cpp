@@ -1,8 +1,16 @@
 #include "gui/mainwin/programwindowopener.h"
 
+#include "core/common/appsettings.h"
 #include "core/store/runtimevalues.h"
+#include "gui/services/prompter.h"
 #include "gui/settings/aboutdialog.h"
+#include "gui/settings/dataclearingdialog.h"
 #include "gui/settings/guidedialog.h"
+#include "gui/settings/loginpassworddialog.h"
+#include "gui/settings/maintenancecommands.h"
+#include "gui/settings/parametersdialog.h"
+
+#include <QCoreApplication>
 
 namespace lend {
 
@@ -10,7 +18,39 @@ ProgramWindowOpener::ProgramWindowOpener(const WindowServices &services) : m_ser
 
 bool ProgramWindowOpener::canOpen(WindowKind kind) const
 {
-    return kind == WindowKind::Guide || kind == WindowKind::About;
+    switch (kind) {
+    case WindowKind::Parameters:
+    case WindowKind::LoginPassword:
+    case WindowKind::Backup:
+    case WindowKind::Restore:
+    case WindowKind::DataClearing:
+    case WindowKind::Guide:
+    case WindowKind::About:
+        return true;
+    case WindowKind::LoanEditor:
+    case WindowKind::RepaymentConfirmation:
+    case WindowKind::FinancingEditor:
+    case WindowKind::FinancingPayment:
+    case WindowKind::CustomerPicker:
+    case WindowKind::CustomerPickerForLoan:
+    case WindowKind::ProviderPicker:
+    case WindowKind::CustomerList:
+    case WindowKind::ProviderList:
+        return false;
+    }
+    return false;
+}
+
+QString ProgramWindowOpener::databaseKey()
+{
+    return AppSettings::databaseKey();
+}
+
+Database *ProgramWindowOpener::databaseOrWarning() const
+{
+    if (!m_services.database)
+        m_services.prompter.warning(QStringLiteral("读取数据库发生错误！"));
+    return m_services.database;
 }
 
 void ProgramWindowOpener::notBuilt(WindowKind kind)
@@ -64,29 +104,59 @@ void ProgramWindowOpener::showProviders()
     notBuilt(WindowKind::ProviderList);
 }
 
+// After the parameter window, saved or not, the parameters are read again and the login
+// password is asked when one is set; a wrong entry ends the program.
 void ProgramWindowOpener::editParameters()
 {
-    notBuilt(WindowKind::Parameters);
+    Database *db = databaseOrWarning();
+    if (!db)
+        return;
+    {
+        ParametersDialog window(*db, DataFolder(m_services.values.programPath), m_services.prompter,
+                                m_services.clock, m_parent);
+        window.exec();
+    }
+    if (m_hooks.reloadParameters && !m_hooks.reloadParameters())
+        QCoreApplication::exit(1);
 }
 
 void ProgramWindowOpener::changePassword()
 {
-    notBuilt(WindowKind::LoginPassword);
+    Database *db = databaseOrWarning();
+    if (!db)
+        return;
+    LoginPasswordDialog window(*db, m_services.prompter, m_parent);
+    window.exec();
+    if (window.changed() && m_hooks.refreshParameters)
+        m_hooks.refreshParameters();
 }
 
 void ProgramWindowOpener::backUp()
 {
-    notBuilt(WindowKind::Backup);
+    if (databaseOrWarning())
+        backUpDataFolder(m_parent, m_services, databaseKey());
 }
 
+// After a restore that replaced files, or failed while doing so, the program ends at once: its
+// connection is closed, and the windows must not save layouts over the restored files.
 void ProgramWindowOpener::restore()
 {
-    notBuilt(WindowKind::Restore);
+    const RestoreResult result = restoreDataFolder(m_parent, m_services, databaseKey(), [this] {
+        if (m_hooks.closeConnection)
+            m_hooks.closeConnection();
+    });
+    if (result == RestoreResult::Restored || result == RestoreResult::Failed)
+        QCoreApplication::exit(0);
 }
 
 void ProgramWindowOpener::clearData()
 {
-    notBuilt(WindowKind::DataClearing);
+    Database *db = databaseOrWarning();
+    if (!db)
+        return;
+    DataClearingDialog window(*db, DataFolder(m_services.values.programPath), databaseKey(),
+                              m_services.prompter, m_services.clock, m_parent);
+    window.exec();
 }
 
 void ProgramWindowOpener::showGuide()

@@ -1,15 +1,12 @@
 // The program's window opener: opens the windows that are part of the program, modally over
-// the main window. Today these are the guide and About. The other kinds are filled in as their
+// the main window. Today these are the settings and maintenance windows (parameters, password,
+// backup, restore, data clearing), the guide and About. The other kinds are filled in as their
 // windows are built:
 //   LoanEditor, RepaymentConfirmation  the loan editor and its repayment confirmation
 //   FinancingEditor, FinancingPayment  the financing editor and its payment confirmation
 //   CustomerPicker, CustomerPickerForLoan, CustomerList
 //                                      the customer list, in its two selection modes and maintenance mode
 //   ProviderPicker, ProviderList       the provider window, in selection and maintenance mode
-//   Parameters                         the parameter window; the parameters are reloaded after it
-//   LoginPassword                      the password window
-//   Backup, Restore                    backup and restore
-//   DataClearing                       the rebuild window
 // Until then canOpen answers false for them, so every control that would open one stays
 // disabled and their functions are never reached; should one be called all the same, the
 // program stops with a fatal message instead of pretending that a window opened.
@@ -20,8 +17,11 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace lend {
+
+class Database;
 
 class ProgramWindowOpener final : public WindowOpener
 {
@@ -30,6 +30,20 @@ public:
 
     // The window the dialogs belong to: the main window, once it exists.
     void setParentWindow(QWidget *window) { m_parent = window; }
+    // What the settings windows need of the program that owns the parameters and the
+    // connection (the start sequence, set by apps/lendmain). Without them the parameters are
+    // not read again and a restore closes nothing.
+    struct ProgramHooks
+    {
+        // Reads the parameters again and asks for the login password when one is set; false
+        // after a wrong entry, which ends the program.
+        std::function<bool()> reloadParameters;
+        // Reads the parameters again without asking (after a password change).
+        std::function<void()> refreshParameters;
+        // Closes the shared connection before a restore replaces its file.
+        std::function<void()> closeConnection;
+    };
+    void setProgramHooks(ProgramHooks hooks) { m_hooks = std::move(hooks); }
 
     bool canOpen(WindowKind kind) const override;
 
@@ -53,8 +67,14 @@ public:
 private:
     [[noreturn]] static void notBuilt(WindowKind kind);
 
+    // The database's key, from the settings file.
+    static QString databaseKey();
+    // The shared connection; null after "读取数据库发生错误！" when the data folder did not open.
+    Database *databaseOrWarning() const;
+
     const WindowServices &m_services;
     QPointer<QWidget> m_parent;
+    ProgramHooks m_hooks;
 };
 
 } // namespace lend

@@ -56,6 +56,14 @@ Startup::Outcome Startup::loadParameters()
                : Outcome::Terminate;
 }
 
+void Startup::refreshValues()
+{
+    if (!m_database)
+        return;
+    ParameterStore parameters(*m_database);
+    loadRuntimeValues(parameters, m_values);
+}
+
 bool adminCommandAllowed(const RunTimeValues &values, Prompter &prompter)
 {
     return passwordAccepted(values, prompter, QStringLiteral("请输入登陆/管理密码："));

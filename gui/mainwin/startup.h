@@ -28,6 +28,13 @@ public:
     // Runs again after the parameters are edited, so a wrong entry then ends the program too.
     Outcome loadParameters();
 
+    // Reads TPara into the run-time values again without asking anything (after the login
+    // password was changed).
+    void refreshValues();
+    // Closes the shared connection so that a restore can replace the database file; the program
+    // ends afterwards.
+    void closeDatabase() { m_database.reset(); }
+
     const RunTimeValues &values() const { return m_values; }
     // The shared connection; null when the data folder could not be opened.
     Database *database() { return m_database ? &*m_database : nullptr; }

@@ -595,6 +595,53 @@ private slots:
         QCOMPARE(QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"DB"});
     }
 
+    void dailyBackupForAScheduledJob()
+    {
+        // Thirty daily backups of the days before, as thirty earlier closings left them.
+        const QString bak = m_folder + QStringLiteral("/Bak/");
+        QVERIFY(QDir().mkpath(bak));
+        QStringList earlier;
+        for (int i = 30; i >= 1; --i) {
+            const QString name =
+                QDate(2024, 5, 11).addDays(-i).toString(QStringLiteral("'auto-'yyyyMMdd'.JDBK'"));
+            writeFile(bak + name, "earlier");
+            earlier << bak + name;
+        }
+        const Outcome first = lendctl({"backup", "--auto", "--format", "json"});
+        QCOMPARE(first.err, QString());
+        QCOMPARE(first.status, 0);
+        const QJsonObject written = jsonOf(first).object();
+        QCOMPARE(written["file"].toString(), bak + QStringLiteral("auto-20240511.JDBK"));
+        QCOMPARE(written["written"].toBool(), true);
+        QCOMPARE(written["removed"].toArray(), QJsonArray{earlier.first()});
+        QVERIFY(!QFileInfo::exists(earlier.first()));
+        QCOMPARE(QDir(bak).entryList(QDir::Files).size(), 30);
+        const QByteArray bytes = contents(bak + QStringLiteral("auto-20240511.JDBK"));
+
+        // Run again the same day: the day's backup stands.
+        const Outcome again = lendctl({"backup", "--auto"});
+        QCOMPARE(again.status, 0);
+        QVERIFY2(again.out.startsWith(QStringLiteral("今天的自动备份已存在")),
+                 qPrintable(again.out));
+        QCOMPARE(contents(bak + QStringLiteral("auto-20240511.JDBK")), bytes);
+
+        const Outcome withFile = lendctl({"backup", "--auto", path(QStringLiteral("x.JDBK"))});
+        QCOMPARE(withFile.status, 2);
+        QVERIFY2(withFile.err.contains(QStringLiteral("--auto")), qPrintable(withFile.err));
+    }
+
+    void clearingSavesTheDataFolderFirst()
+    {
+        const Outcome cleared = lendctl({"clear", "--yes", "--format", "json"});
+        QCOMPARE(cleared.status, 0);
+        const QString saved = jsonOf(cleared).object()["automaticBackup"].toString();
+        QCOMPARE(saved, m_folder + QStringLiteral("/Bak/清除前自动备份20240511-093000.JDBK"));
+        QCOMPARE(number(QStringLiteral("SELECT count(*) FROM TDKMain")), 0.0);
+        // The copy restores the loans the clearing removed.
+        QCOMPARE(lendctl({"restore", saved}).status, 0);
+        QCOMPARE(number(QStringLiteral("SELECT count(*) FROM TDKMain")), double(kLoans.size()));
+    }
+
     void clearNeedsYes()
     {
         const QString loans = QStringLiteral("SELECT count(*) FROM TDKMain");

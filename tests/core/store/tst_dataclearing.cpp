@@ -33,7 +33,41 @@ private slots:
     void clears_data();
     void clears();
     void failureChangesNothing();
+    void choiceNeverClearsBasicAlone_data();
+    void choiceNeverClearsBasicAlone();
 };
+
+// Each step ticks ('B' business, 'I' basic information) or clears ('b', 'i') one box; the
+// result is both boxes after the steps.
+void TestDataClearing::choiceNeverClearsBasicAlone_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("business");
+    QTest::addColumn<bool>("basic");
+    QTest::newRow("nothing") << "" << false << false;
+    QTest::newRow("business only") << "B" << true << false;
+    QTest::newRow("basic ticks business") << "I" << true << true;
+    QTest::newRow("clearing business clears basic") << "Ib" << false << false;
+    QTest::newRow("clearing basic keeps business") << "Ii" << true << false;
+    QTest::newRow("business again after basic cleared") << "IbB" << true << false;
+}
+
+void TestDataClearing::choiceNeverClearsBasicAlone()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, business);
+    QFETCH(bool, basic);
+    ClearingChoice choice;
+    for (const QChar step : steps) {
+        if (step.toLower() == u'b')
+            choice.setBusiness(step.isUpper());
+        else
+            choice.setBasic(step.isUpper());
+    }
+    QCOMPARE(choice.business, business);
+    QCOMPARE(choice.basic, basic);
+    QCOMPARE(choice.any(), business);
+}
 
 void TestDataClearing::clears_data()
 {

@@ -9,6 +9,7 @@
 #include "gui/services/recordingdesktopopener.h"
 #include "gui/services/scriptedprompter.h"
 #include "gui/services/windowservices.h"
+#include "gui/settings/parametersdialog.h"
 #include "gui/support/recordingwindowopener.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridmodel.h"
@@ -18,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,6 +32,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -378,7 +381,6 @@ private slots:
         for (const char *name :
              {"loanAddButton", "loanEditButton", "loanRepaymentButton", "financingAddButton",
               "financingEditButton", "financingPaymentButton", "dictionaryButton",
-              "parametersButton", "passwordButton", "maintenanceButton",
               "statisticsPageButton", "loanDueRepaymentButton", "loanDuePickButton",
               "financingDuePaymentButton", "financingDuePickButton"})
             QVERIFY2(!run.control<QAbstractButton>(name)->isEnabled(), name);
@@ -387,16 +389,16 @@ private slots:
               "loanGiveUpButton", "loanExportButton", "loanPrintListButton", "loanPrintButton",
               "financingQueryButton", "financingDeleteButton", "financingExportButton",
               "financingPrintListButton", "updateButton", "guideButton", "helpButton",
-              "exitButton"})
+              "exitButton", "parametersButton", "passwordButton", "maintenanceButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
              {"calendarPageButton", "loanDuePageButton", "financingDuePageButton",
               "loanDueNoticeButton", "loanDueMessageButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
-        for (const char *name : {"customersAction", "providersAction", "backupAction",
-                                 "restoreAction", "clearingAction"})
+        for (const char *name : {"customersAction", "providersAction"})
             QVERIFY2(!run.control<QAction>(name)->isEnabled(), name);
-        for (const char *name : {"tutorialAction", "calculatorAction", "aboutAction"})
+        for (const char *name : {"tutorialAction", "calculatorAction", "aboutAction",
+                                 "backupAction", "restoreAction", "clearingAction"})
             QVERIFY2(run.control<QAction>(name)->isEnabled(), name);
     }
 
@@ -598,6 +600,53 @@ private slots:
         }
         QCOMPARE(run.windows.calls(), expected);
         QVERIFY(run.prompter.texts().isEmpty()); // no login password: no gate to pass
+    }
+
+    // After the parameters window the parameters are read again: the caption and the
+    // application title show the new name, and a login password set meanwhile is asked for.
+    void parametersWindowReloadsCaptionAndTitle_data()
+    {
+        QTest::addColumn<bool>("passwordSet");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<bool>("ends"); // a wrong entry ends the program after its message
+        QTest::newRow("no password") << false << "" << false;
+        QTest::newRow("password asked, right") << true << "abc" << false;
+        QTest::newRow("password asked, wrong") << true << "abd" << true;
+    }
+    void parametersWindowReloadsCaptionAndTitle()
+    {
+        QFETCH(bool, passwordSet);
+        QFETCH(QString, entered);
+        QFETCH(bool, ends);
+        makeBook(false);
+        Running run(m_dir->path(), m_clock, true);
+        run.programOpener.setProgramHooks(
+            {[&run] { return run.startup.loadParameters() == Startup::Outcome::Run; }, {}, {}});
+        if (passwordSet) {
+            ParameterStore(*run.startup.database()).setLoginPassword(QStringLiteral("abc"));
+            run.prompter.answerText(entered);
+        }
+        bool saved = false;
+        QTimer::singleShot(0, [&saved] {
+            auto *window = qobject_cast<ParametersDialog *>(QApplication::activeModalWidget());
+            if (!window)
+                return;
+            window->findChild<QLineEdit *>(QStringLiteral("displayNameEdit"))
+                ->setText(QStringLiteral("城东借贷台账"));
+            window->save();
+            saved = true;
+        });
+        run.control<QAction>("parametersAction")->trigger();
+        QVERIFY(saved);
+        QCOMPARE(run.window.windowTitle(), QStringLiteral("城东借贷台账"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("城东借贷台账"));
+        QStringList texts;
+        if (passwordSet)
+            texts << QStringLiteral("请输入登陆密码：");
+        if (ends)
+            texts << QStringLiteral("密码错误！");
+        QCOMPARE(run.prompter.texts(), texts);
+        QCOMPARE(run.startup.values().loginRequired(), passwordSet);
     }
 
     void restoreAndClearingPassThePasswordGate_data()
