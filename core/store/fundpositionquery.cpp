@@ -118,6 +118,22 @@ const ListColumns<FundPositionRow> &FundPositionQuery::columns()
     return columns;
 }
 
+FundPlacement FundPlacement::of(const std::vector<FundPositionRow> &rows)
+{
+    const auto value = [&rows](int dataType) {
+        for (const FundPositionRow &row : rows)
+            if (row.dataType == dataType)
+                return row.data.value_or(0.0);
+        return 0.0;
+    };
+    FundPlacement placement;
+    placement.lentOutstanding = value(5) + value(6);
+    placement.collected = value(4) + value(9);
+    placement.borrowedOwed = value(14);
+    placement.cashAtHand = value(12) + placement.collected - value(2) - value(13) - value(16);
+    return placement;
+}
+
 std::vector<FundPositionRow> FundPositionQuery::run(Date baseDate) const
 {
     Statement st = m_db.prepare(QString::fromUtf8(kSelect));
