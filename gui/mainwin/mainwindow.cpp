@@ -7,6 +7,8 @@
 #include "gui/services/desktopopener.h"
 #include "gui/services/prompter.h"
 #include "gui/services/windowopener.h"
+#include "gui/statistics/reportpanel.h"
+#include "gui/statistics/reportspage.h"
 #include "gui/widgets/controlnames.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridlayoutfile.h"
@@ -80,11 +82,14 @@ MainWindow::MainWindow(const WindowServices &services, WindowOpener &windows, QW
     m_pages = new QStackedWidget(this);
     m_loanPage = new LoanListPage(services, windows);
     m_financingPage = new FinancingListPage(services, windows);
+    m_statisticsPage = new ReportsPage(services);
     for (int i = 0; i < PageCount; ++i) {
         if (i == LoanPage)
             m_pages->addWidget(m_loanPage);
         else if (i == FinancingPage)
             m_pages->addWidget(m_financingPage);
+        else if (i == StatisticsPage)
+            m_pages->addWidget(m_statisticsPage);
         else
             m_pages->addWidget(new QWidget);
     }
@@ -98,6 +103,20 @@ MainWindow::MainWindow(const WindowServices &services, WindowOpener &windows, QW
     m_financingPage->setDefaultFilters();
     loadGridLayout(*m_loanPage->grid(), layoutPath(2));
     loadGridLayout(*m_financingPage->grid(), layoutPath(3));
+    for (int report = 0; report <= ReportsPage::FundPosition; ++report)
+        loadGridLayout(*m_statisticsPage->panel(ReportsPage::Report(report))->grid(),
+                       layoutPath(5 + report));
+    // "查看明细" shows the list page without moving the toolbar's pressed button.
+    connect(m_statisticsPage, &ReportsPage::loanDetailsRequested, this,
+            [this](const QString &customer) {
+        m_pages->setCurrentIndex(LoanPage);
+        m_loanPage->showLoansOf(customer);
+    });
+    connect(m_statisticsPage, &ReportsPage::financingDetailsRequested, this,
+            [this](const QString &provider) {
+        m_pages->setCurrentIndex(FinancingPage);
+        m_financingPage->showRecordsOf(provider);
+    });
 
     buildToolBars();
 
@@ -179,7 +198,7 @@ void MainWindow::buildToolBars()
         {"催款日程表", "loanDuePage", LoanDuePage, false},
         {"拆借登记", "financingPage", FinancingPage, true},
         {"利息支付日程表", "financingDuePage", FinancingDuePage, false},
-        {"统计", "statisticsPage", StatisticsPage, false},
+        {"统计", "statisticsPage", StatisticsPage, true},
     };
     for (const PageButton &b : pageButtons) {
         QAction *action =
@@ -194,6 +213,8 @@ void MainWindow::buildToolBars()
         showPage(page);
         if (page == FinancingPage)
             m_financingPage->runQueryWithoutTexts();
+        if (page == StatisticsPage)
+            m_statisticsPage->recomputeShowing();
     });
 
     auto *dictionary = new QMenu(this);
@@ -387,6 +408,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_tray->hide();
     saveGridLayout(*m_loanPage->grid(), layoutPath(2));
     saveGridLayout(*m_financingPage->grid(), layoutPath(3));
+    for (int report = 0; report <= ReportsPage::FundPosition; ++report)
+        saveGridLayout(*m_statisticsPage->panel(ReportsPage::Report(report))->grid(),
+                       layoutPath(5 + report));
     event->accept();
     QApplication::quit();
 }

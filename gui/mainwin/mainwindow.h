@@ -20,6 +20,7 @@ namespace lend {
 
 class FinancingListPage;
 class LoanListPage;
+class ReportsPage;
 class WindowOpener;
 
 class MainWindow : public QMainWindow
@@ -31,6 +32,7 @@ public:
 
     LoanListPage *loanPage() const { return m_loanPage; }
     FinancingListPage *financingPage() const { return m_financingPage; }
+    ReportsPage *statisticsPage() const { return m_statisticsPage; }
     int currentPage() const;
     void showPage(int index);
 
@@ -69,6 +71,7 @@ private:
     QActionGroup *m_pageGroup;
     LoanListPage *m_loanPage;
     FinancingListPage *m_financingPage;
+    ReportsPage *m_statisticsPage;
     QSystemTrayIcon *m_tray = nullptr;
     QTimer *m_overdueTimer;
     bool m_firstActivation = true;
