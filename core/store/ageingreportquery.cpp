@@ -1,5 +1,6 @@
 #include "core/store/ageingreportquery.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <array>
@@ -10,16 +11,20 @@ namespace {
 
 constexpr int kBucketCount = 6;
 
-// Each loan with open lines: its customer, whether it is given up, the agreed date of its
-// oldest open line, and the principal and interest still open on those lines. The lines are
-// read through the index that holds only the open ones.
-const char *const kSelect = R"SQL(
-SELECT m.ClientID, ifnull(m.SZStu, 0) = 1, l.Oldest, l.Principal, l.Interest
-FROM (SELECT MainID, min(substr(YDDate, 1, 10)) AS Oldest,
-             total(PayBJ - ifnull(GHBJ, 0)) AS Principal,
-             total(PayLX - ifnull(GHLX, 0)) AS Interest
-      FROM TDKYDDetail WHERE GHStu = 0 OR GHStu = 2 GROUP BY MainID) l
-JOIN TDKMain m ON m.ID = l.MainID)SQL";
+// The open lines in the order they are stored, in one pass over the table: most lines of a
+// book are repaid, but looking each open one up through an index costs more than reading them
+// all (the plus keeps the index on the state out).
+const char *const kOpenLines = R"SQL(
+SELECT MainID, substr(YDDate, 1, 10), PayBJ - ifnull(GHBJ, 0), PayLX - ifnull(GHLX, 0)
+FROM TDKYDDetail WHERE +GHStu IN (0, 2))SQL";
+
+// What is open on one loan.
+struct OpenLoan
+{
+    QString oldest; // the agreed date of the oldest open line, as stored ("yyyy-MM-dd")
+    double principal = 0;
+    double interest = 0;
+};
 
 } // namespace
 
@@ -45,25 +50,44 @@ std::vector<AgeingRow> AgeingReportQuery::run(Date baseDate) const
     for (int i = 0; i < kBucketCount; ++i)
         rows[i].bucket = AgeingBucket(i);
 
-    double bookPrincipal = 0;
-    Statement st = m_db.prepare(QString::fromUtf8(kSelect));
-    while (st.step()) {
-        const double principal = st.real(3);
-        bookPrincipal += principal;
-        std::optional<AgeingBucket> bucket;
-        if (st.integer(1) != 0) {
-            bucket = AgeingBucket::GivenUp;
-        } else if (const auto oldest = Date::parseIso(st.text(2))) {
-            bucket = bucketOfLateness(baseDate - *oldest);
+    // Lines of a loan are mostly stored together, so the last loan is kept at hand.
+    QHash<qint64, OpenLoan> open;
+    Statement lines = m_db.prepare(QString::fromUtf8(kOpenLines));
+    qint64 lastId = -1;
+    OpenLoan *last = nullptr;
+    while (lines.step()) {
+        const qint64 id = lines.integer(0);
+        if (id != lastId || !last) {
+            lastId = id;
+            last = &open[id];
         }
+        last->principal += lines.real(2);
+        last->interest += lines.real(3);
+        const QString due = lines.text(1);
+        if (!due.isEmpty() && (last->oldest.isEmpty() || due < last->oldest))
+            last->oldest = due;
+    }
+
+    double bookPrincipal = 0;
+    Statement loans = m_db.prepare(QStringLiteral("SELECT ID, ClientID, SZStu FROM TDKMain"));
+    while (loans.step()) {
+        const auto loan = open.constFind(loans.integer(0));
+        if (loan == open.constEnd())
+            continue;
+        bookPrincipal += loan->principal;
+        std::optional<AgeingBucket> bucket;
+        if (!loans.isNull(2) && loans.integer(2) == 1)
+            bucket = AgeingBucket::GivenUp;
+        else if (const auto oldest = Date::parseIso(loan->oldest))
+            bucket = bucketOfLateness(baseDate - *oldest);
         if (!bucket)
             continue;
         const auto index = static_cast<int>(*bucket);
         AgeingRow &row = rows[index];
         ++row.loans;
-        row.principal += principal;
-        row.interest += st.real(4);
-        customers[index].insert(st.integer(0));
+        row.principal += loan->principal;
+        row.interest += loan->interest;
+        customers[index].insert(loans.integer(1));
     }
     for (int i = 0; i < kBucketCount; ++i) {
         rows[i].customers = static_cast<int>(customers[i].size());

@@ -44,6 +44,9 @@ public:
     // The 18 rows in DataType order. Repaid loan amounts count through GHBJ and GHLX, an empty
     // one as 0.
     std::vector<FundPositionRow> run(Date baseDate) const;
+    // FundPlacement::of(run(date)).cashAtHand for any date: the rows it reads do not depend on
+    // the base date, and only they are added up here, in one pass over each table.
+    double cashAtHand() const;
 
     // The report's three columns; the two codes show as the captions of the rows.
     static const ListColumns<FundPositionRow> &columns();

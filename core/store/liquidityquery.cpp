@@ -81,8 +81,7 @@ ListColumns<LiquidityRow> columnsWithDates(bool withLastDate)
 LiquidityView LiquidityQuery::run(const DateRange &range) const
 {
     LiquidityView view;
-    view.opening =
-        FundPlacement::of(FundPositionQuery(m_db).run(range.from.addDays(-1))).cashAtHand;
+    view.opening = FundPositionQuery(m_db).cashAtHand();
     if (range.to < range.from)
         return view;
     for (Date day = range.from; day <= range.to; day = day.addDays(1))

@@ -129,6 +129,9 @@ private slots:
         QCOMPARE(placement.borrowedOwed, 11000.0);
         // 11000 taken in + 1380 collected - 10600 lent out - 30 interest paid.
         QCOMPARE(placement.cashAtHand, 1750.0);
+        QCOMPARE(FundPositionQuery(m_book->db()).cashAtHand(), placement.cashAtHand);
+        TestBook empty;
+        QCOMPARE(FundPositionQuery(empty.db()).cashAtHand(), 0.0);
     }
 
     void days_data()
