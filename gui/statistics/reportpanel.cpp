@@ -14,6 +14,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,7 +129,7 @@ QString ReportPanel::nameText() const
 
 QChart *ReportPanel::chart() const
 {
-    return m_chartView->chart()->series().isEmpty() ? nullptr : m_chartView->chart();
+    return m_makeChart ? m_chartView->chart() : nullptr;
 }
 
 void ReportPanel::addControl(QWidget *control)
@@ -141,11 +142,22 @@ void ReportPanel::setComputation(std::function<void(Database &db)> compute)
     m_compute = std::move(compute);
 }
 
-void ReportPanel::setChart(QChart *chart)
+void ReportPanel::setChart(std::function<QChart *()> make)
 {
+    m_makeChart = std::move(make);
     QChart *old = m_chartView->chart();
-    m_chartView->setChart(chart);
+    m_chartView->setChart(m_makeChart ? m_makeChart() : new QChart);
     delete old;
+}
+
+void ReportPanel::renderChart(QPainter &painter, const QRectF &target, const QSizeF &size) const
+{
+    QGraphicsScene scene;
+    QChart *chart = m_makeChart();
+    scene.addItem(chart);
+    chart->setGeometry(QRectF(QPointF(0, 0), size));
+    scene.setSceneRect(chart->geometry());
+    scene.render(&painter, target, scene.sceneRect());
 }
 
 void ReportPanel::recompute()
@@ -168,7 +180,7 @@ void ReportPanel::recompute()
         return;
     } catch (const StoreError &) {
         m_grid->closeRows();
-        setChart(new QChart);
+        setChart({});
     }
     if (!cancelled)
         m_services.prompter.warning(QStringLiteral("读取数据库发生错误！"));
@@ -184,11 +196,13 @@ void ReportPanel::requestDetails()
 
 QImage ReportPanel::chartImage(const QSize &size) const
 {
+    if (!m_makeChart)
+        return {};
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    m_chartView->render(&painter, QRectF(QPointF(0, 0), size));
+    renderChart(painter, QRectF(QPointF(0, 0), size), size);
     return image;
 }
 
@@ -203,7 +217,7 @@ bool ReportPanel::saveChart()
         QStringLiteral("PNG图片(*.png)"), QStringLiteral("png"));
     if (path.isEmpty())
         return false;
-    if (!chartImage(m_chartView->size().expandedTo(QSize(800, 450))).save(path, "PNG")) {
+    if (!chartImage(QSize(1200, 700)).save(path, "PNG")) {
         m_services.prompter.warning(QStringLiteral("保存图表发生错误！"));
         return false;
     }
@@ -216,13 +230,16 @@ void ReportPanel::exportToExcel()
                       m_services.desktop);
 }
 
-// The chart comes after the table on a page of its own, as large as the paper allows.
+// The chart comes after the table on a page of its own, across the paper's width, laid out
+// as on a screen 1000 pixels wide.
 void ReportPanel::printList()
 {
     ExtraPage chartPage;
     if (chart()) {
         chartPage = [this](QPainter &painter, const QRectF &area) {
-            m_chartView->render(&painter, area, QRect(), Qt::KeepAspectRatio);
+            const double height = std::min(area.height(), area.width() * 0.6);
+            renderChart(painter, QRectF(area.topLeft(), QSizeF(area.width(), height)),
+                        QSizeF(1000, 1000 * height / area.width()));
         };
     }
     printGridList(*m_grid, m_services.prompter, chartPage);

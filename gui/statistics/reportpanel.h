@@ -17,6 +17,7 @@ class QChartView;
 class QDateEdit;
 class QHBoxLayout;
 class QLineEdit;
+class QPainter;
 class QPushButton;
 class QVBoxLayout;
 
@@ -53,11 +54,12 @@ public:
     // Runs the computation; a failure shows "读取数据库发生错误！" and leaves the grid empty,
     // a run the user cancelled leaves it empty without a word.
     void recompute();
-    void setChart(QChart *chart); // takes it over
+    // Shows the chart `make` makes; saving and printing make one of their own size with it.
+    void setChart(std::function<QChart *()> make);
 
     // "保存图表": asks for a file and saves the chart as PNG; false when nothing was saved.
     bool saveChart();
-    // The chart as a picture of `size` pixels.
+    // The chart drawn anew on a picture of `size` pixels; a null picture before the first run.
     QImage chartImage(const QSize &size) const;
     void exportToExcel();
     void printList();
@@ -69,10 +71,13 @@ signals:
 private:
     QPushButton *addButton(const QString &caption, const QString &name);
     void requestDetails();
+    // Draws a chart made anew, laid out at `size`, into `target` of the painter.
+    void renderChart(QPainter &painter, const QRectF &target, const QSizeF &size) const;
 
     const WindowServices &m_services;
     Options m_options;
     std::function<void(Database &)> m_compute;
+    std::function<QChart *()> m_makeChart;
     QHBoxLayout *m_top;
     QVBoxLayout *m_buttons;
     QDateEdit *m_baseDate;

@@ -109,9 +109,10 @@ void ReportsPage::bindLoanReport()
         const std::vector<ReportRow> rows =
             LoanReportQuery(db).run({panel->baseDate(), panel->nameText()});
         panel->grid()->setRows(gridRows(LoanReportQuery::columns(), rows));
-        panel->setChart(partyChart(largestParties(rows),
-                                   QStringLiteral("借款人未收回本金与逾期金额（前15名）"),
-                                   QStringLiteral("逾期本息")));
+        panel->setChart([bars = largestParties(rows)] {
+            return partyChart(bars, QStringLiteral("借款人未收回本金与逾期金额（前15名）"),
+                              QStringLiteral("逾期本息"));
+        });
     });
     connect(panel, &ReportPanel::detailsRequested, this, &ReportsPage::loanDetailsRequested);
 }
@@ -124,9 +125,10 @@ void ReportsPage::bindFinancingReport()
         const std::vector<ReportRow> rows =
             FinancingReportQuery(db).run({panel->baseDate(), panel->nameText()});
         panel->grid()->setRows(gridRows(FinancingReportQuery::columns(), rows));
-        panel->setChart(partyChart(largestParties(rows),
-                                   QStringLiteral("拆借人未偿还本金与到期未付金额（前15名）"),
-                                   QStringLiteral("到期未付本息")));
+        panel->setChart([bars = largestParties(rows)] {
+            return partyChart(bars, QStringLiteral("拆借人未偿还本金与到期未付金额（前15名）"),
+                              QStringLiteral("到期未付本息"));
+        });
     });
     connect(panel, &ReportPanel::detailsRequested, this, &ReportsPage::financingDetailsRequested);
 }
@@ -144,7 +146,8 @@ void ReportsPage::bindFundPosition()
     panel->setComputation([panel](Database &db) {
         const std::vector<FundPositionRow> rows = FundPositionQuery(db).run(panel->baseDate());
         panel->grid()->setRows(gridRows(FundPositionQuery::columns(), rows));
-        panel->setChart(fundPlacementChart(FundPlacement::of(rows)));
+        panel->setChart(
+            [placement = FundPlacement::of(rows)] { return fundPlacementChart(placement); });
     });
 }
 
@@ -155,7 +158,7 @@ void ReportsPage::bindAgeing()
     panel->setComputation([panel](Database &db) {
         const std::vector<AgeingRow> rows = AgeingReportQuery(db).run(panel->baseDate());
         panel->grid()->setRows(gridRows(AgeingReportQuery::columns(), rows));
-        panel->setChart(ageingChart(rows));
+        panel->setChart([rows] { return ageingChart(rows); });
     });
 }
 
@@ -195,7 +198,7 @@ void ReportsPage::bindLiquidity()
         if (panel->grid()->columns().size() != static_cast<qsizetype>(columns.size()))
             panel->grid()->setColumns(gridColumns(columns));
         panel->grid()->setRows(gridRows(columns, rows));
-        panel->setChart(liquidityChart(rows));
+        panel->setChart([rows] { return liquidityChart(rows); });
     });
 }
 

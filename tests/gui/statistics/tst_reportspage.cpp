@@ -1,5 +1,6 @@
 #include "core/common/clock.h"
 #include "core/store/runtimevalues.h"
+#include "gui/printing/gridpreviewdialog.h"
 #include "gui/services/recordingdesktopopener.h"
 #include "gui/services/scriptedprompter.h"
 #include "gui/services/windowservices.h"
@@ -11,14 +12,17 @@
 #include "testbook.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QChart>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -262,6 +266,36 @@ private slots:
             for (int x = 0; x < image.width(); x += 2)
                 blue += image.pixelColor(x, y) == QColor(52, 101, 164);
         QVERIFY2(blue > 200, qPrintable(QString::number(blue)));
+    }
+
+    // "打印列表" prints the table, then the chart on a page of its own.
+    void printListCarriesTheChart()
+    {
+        m_page->showReport(ReportsPage::Ageing);
+        const QString path = m_files.filePath(QStringLiteral("ageing.pdf"));
+        m_prompter->answerText(path);
+        bool seen = false;
+        QTimer::singleShot(0, this, [&seen] {
+            auto *preview = qobject_cast<GridPreviewDialog *>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            seen = true;
+            preview->saveAsPdf();
+            preview->reject();
+        });
+        QTest::mouseClick(control<QAbstractButton>("ageingPrintButton"), Qt::LeftButton);
+        QVERIFY(seen);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString pages = QString::fromUtf8(text.readAllStandardOutput());
+        // The table on the first page, the chart with its title and buckets on the second.
+        const QStringList split = pages.split(u'\f', Qt::SkipEmptyParts);
+        QCOMPARE(split.size(), 2);
+        QVERIFY2(split.at(0).contains(QStringLiteral("3000.00")), qPrintable(split.at(0)));
+        QVERIFY2(split.at(1).contains(QStringLiteral("逾期账龄")), qPrintable(split.at(1)));
+        QVERIFY2(split.at(1).contains(QStringLiteral("91-180天")), qPrintable(split.at(1)));
     }
 
     // Without a database every report says so and stays empty.
