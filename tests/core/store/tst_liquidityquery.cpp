@@ -191,6 +191,22 @@ private slots:
                  }));
     }
 
+    // A long range reads the lines another way; the days come out the same.
+    void longRangeAddsUpTheSameDays()
+    {
+        const LiquidityView week =
+            LiquidityQuery(m_book->db()).run(DateRange{d("2025-07-01"), d("2025-07-07")});
+        const LiquidityView year =
+            LiquidityQuery(m_book->db()).run(DateRange{d("2025-07-01"), d("2026-06-30")});
+        QCOMPARE(year.days.size(), size_t(365));
+        const std::vector<LiquidityRow> firstWeek(year.days.begin(), year.days.begin() + 7);
+        QCOMPARE(rowsText(firstWeek), rowsText(week.days));
+        // The own funds' 5000 go back on 2025-12-31.
+        QCOMPARE(year.days.at(183).date, d("2025-12-31"));
+        QCOMPARE(year.days.at(183).dueOut, 5000.0);
+        QCOMPARE(year.days.back().running, 4294.0 - 5000);
+    }
+
     void emptyRangeHasNoDays()
     {
         const LiquidityView view =
