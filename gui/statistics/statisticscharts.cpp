@@ -6,7 +6,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QDateTimeAxis>
-#include <QHorizontalBarSeries>
 #include <QHorizontalStackedBarSeries>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -82,21 +81,24 @@ QChart *partyChart(const std::vector<PartyBar> &bars, const QString &title,
                    const QString &overdueName)
 {
     QChart *chart = newChart(title);
-    auto *series = new QHorizontalBarSeries;
+    auto *series = new QBarSeries;
     QBarSet *outstanding = barSet(QStringLiteral("未收回本金"), kPrincipal);
     QBarSet *overdue = barSet(overdueName, kOverdue);
     QStringList names;
-    // The axis draws its first category at the bottom: the largest party goes last.
-    for (auto bar = bars.rbegin(); bar != bars.rend(); ++bar) {
-        names << bar->name;
-        *outstanding << bar->outstanding;
-        *overdue << bar->overdue;
+    for (const PartyBar &bar : bars) {
+        names << bar.name;
+        *outstanding << bar.outstanding;
+        *overdue << bar.overdue;
     }
     series->append(outstanding);
     series->append(overdue);
     auto *parties = new QBarCategoryAxis;
     parties->append(names);
-    attach(chart, series, amountAxis(QStringLiteral("金额（元）")), parties);
+    // Sixteen names side by side: slanted, they keep their characters.
+    parties->setLabelsAngle(-30);
+    QValueAxis *amounts = amountAxis(QStringLiteral("金额（元）"));
+    attach(chart, series, parties, amounts);
+    amounts->applyNiceNumbers();
     return chart;
 }
 
@@ -124,7 +126,9 @@ QChart *fundPlacementChart(const FundPlacement &placement)
     }
     auto *category = new QBarCategoryAxis;
     category->append(QStringLiteral("资金"));
-    attach(chart, series, amountAxis(QStringLiteral("金额（元）")), category);
+    QValueAxis *amounts = amountAxis(QStringLiteral("金额（元）"));
+    attach(chart, series, amounts, category);
+    amounts->applyNiceNumbers();
     return chart;
 }
 
@@ -145,7 +149,9 @@ QChart *ageingChart(const std::vector<AgeingRow> &rows)
     series->append(interest);
     auto *axis = new QBarCategoryAxis;
     axis->append(buckets);
-    attach(chart, series, axis, amountAxis(QStringLiteral("金额（元）")));
+    QValueAxis *amounts = amountAxis(QStringLiteral("金额（元）"));
+    attach(chart, series, axis, amounts);
+    amounts->applyNiceNumbers();
     return chart;
 }
 

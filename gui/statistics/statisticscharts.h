@@ -17,7 +17,7 @@ class QChart;
 
 namespace lend {
 
-// Horizontal bars, the largest party on top: "未收回本金" and `overdueName`.
+// Bars of "未收回本金" and `overdueName` per party, the largest first.
 QChart *partyChart(const std::vector<PartyBar> &bars, const QString &title,
                    const QString &overdueName);
 // One stacked bar of the four places the money stands; cash short of zero extends left.
