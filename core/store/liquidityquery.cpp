@@ -6,33 +6,27 @@ namespace lend {
 
 namespace {
 
-// ?1 the first day of the range, ?2 the day after its last. A short range finds its lines
-// through the index on state and agreed date; a long one holds so many of the open lines that
-// reading the table once costs less than looking each line up (the plus keeps the index out).
+// ?1 the first day of the range, ?2 the day after its last. The lines are found through the
+// index on their state and agreed date.
 const char *const kDueIn = R"SQL(
 SELECT substr(YDDate, 1, 10) AS Day,
        total(PayBJ - ifnull(GHBJ, 0) + PayLX - ifnull(GHLX, 0))
 FROM TDKYDDetail
-WHERE %1GHStu IN (0, 2) AND YDDate >= ?1 AND YDDate < ?2
+WHERE GHStu IN (0, 2) AND YDDate >= ?1 AND YDDate < ?2
   AND MainID NOT IN (SELECT ID FROM TDKMain WHERE SZStu = 1)
 GROUP BY Day)SQL";
 
 const char *const kDueOut = R"SQL(
 SELECT substr(YDDate, 1, 10) AS Day, total(ifnull(PayBJ, 0) + ifnull(PayLX, 0))
 FROM TRZDetail
-WHERE %1GHStu = 0 AND YDDate >= ?1 AND YDDate < ?2
+WHERE GHStu = 0 AND YDDate >= ?1 AND YDDate < ?2
 GROUP BY Day)SQL";
-
-// Measured on the 200,000-loan benchmark book: past about two months the index costs more.
-constexpr int kIndexedDays = 60;
 
 // Adds each day's sum to `field` of the row of that day.
 void addPerDay(Database &db, const char *sql, const DateRange &range,
                std::vector<LiquidityRow> &days, double LiquidityRow::*field)
 {
-    const bool indexed = range.to - range.from < kIndexedDays;
-    Statement st =
-        db.prepare(QString::fromUtf8(sql).arg(indexed ? QString() : QStringLiteral("+")));
+    Statement st = db.prepare(QString::fromUtf8(sql));
     st.bind(1, range.from);
     st.bind(2, range.endExclusive());
     while (st.step()) {
