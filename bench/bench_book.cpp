@@ -10,6 +10,7 @@
 #include "core/common/appsettings.h"
 #include "core/common/fileops.h"
 #include "core/services/backupservice.h"
+#include "core/store/ageingreportquery.h"
 #include "core/store/bookcensus.h"
 #include "core/store/collectioncalendarquery.h"
 #include "core/store/datafolder.h"
@@ -17,6 +18,7 @@
 #include "core/store/financinglistquery.h"
 #include "core/store/financingreportquery.h"
 #include "core/store/fundpositionquery.h"
+#include "core/store/liquidityquery.h"
 #include "core/store/loanduelistquery.h"
 #include "core/store/loanlistquery.h"
 #include "core/store/loanreportquery.h"
@@ -169,6 +171,19 @@ void registerReports()
         for (auto _ : state)
             countRows(state, FundPositionQuery(*g_book.db).run(g_book.today));
     });
+    add("AgeingReport", kLineScan, 5, [](benchmark::State &state) {
+        for (auto _ : state)
+            countRows(state, AgeingReportQuery(*g_book.db).run(g_book.today));
+    });
+    // The page's default range: the 30 days after the base date; and a whole year.
+    for (const int days : {30, 365}) {
+        add("Liquidity" + std::to_string(days) + "Days", kLineScan, 5,
+            [days](benchmark::State &state) {
+            const DateRange range{g_book.today.addDays(1), g_book.today.addDays(days)};
+            for (auto _ : state)
+                countRows(state, LiquidityQuery(*g_book.db).run(range).days);
+        });
+    }
 }
 
 // Changes the working copy: registered after every query.

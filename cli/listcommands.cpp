@@ -3,11 +3,14 @@
 #include "cli/listoutput.h"
 #include "cli/programdata.h"
 #include "cli/sharedoptions.h"
+#include "core/common/money.h"
+#include "core/store/ageingreportquery.h"
 #include "core/store/collectioncalendarquery.h"
 #include "core/store/financingduelistquery.h"
 #include "core/store/financinglistquery.h"
 #include "core/store/financingreportquery.h"
 #include "core/store/fundpositionquery.h"
+#include "core/store/liquidityquery.h"
 #include "core/store/loanduelistquery.h"
 #include "core/store/loanlistquery.h"
 #include "core/store/loanreportquery.h"
@@ -258,16 +261,74 @@ int runCalendar(const Arguments &args, const Context &context)
 
 // Reports ----------------------------------------------------------------------------------
 
+// The ageing report and the liquidity view as one JSON object: {"rows": [...]}, with the
+// opening cash at hand before the rows of the liquidity view.
+void writeReportObject(QTextStream &out, Format format, const ListRows &rows,
+                       const std::optional<double> &opening = std::nullopt)
+{
+    if (format == Format::Json) {
+        QList<QPair<QString, QString>> members;
+        if (opening)
+            members.append({QStringLiteral("opening"), jsonNumber(*opening)});
+        members.append({QStringLiteral("rows"), jsonRows(rows)});
+        out << jsonObject(members) << '\n';
+        return;
+    }
+    if (opening && format == Format::Table)
+        out << QStringLiteral("期初资金余额：") << formatAmount(*opening) << '\n';
+    writeList(out, format, rows);
+}
+
+int runAgeing(const Arguments &args, const Context &context, Format format)
+{
+    for (const char *option : {"name", "from", "to"})
+        if (args.isSet(QString::fromLatin1(option)))
+            throw UsageError(QStringLiteral("逾期账龄只按 --date 统计，不用 --%1")
+                                 .arg(QString::fromLatin1(option)));
+    const Date baseDate = args.isSet(QStringLiteral("date")) ? args.date(QStringLiteral("date"))
+                                                             : context.clock().today();
+    Database db = openLedgerDatabase(context);
+    writeReportObject(context.out(), format,
+                      listRows(AgeingReportQuery::columns(), AgeingReportQuery(db).run(baseDate)));
+    return ExitSuccess;
+}
+
+int runLiquidity(const Arguments &args, const Context &context, Format format)
+{
+    for (const char *option : {"name", "date"})
+        if (args.isSet(QString::fromLatin1(option)))
+            throw UsageError(QStringLiteral("资金缺口按 --from、--to 统计，不用 --%1")
+                                 .arg(QString::fromLatin1(option)));
+    if (!args.isSet(QStringLiteral("from")) || !args.isSet(QStringLiteral("to")))
+        throw UsageError(QStringLiteral("资金缺口须给出 --from 与 --to"));
+    const DateRange range{args.date(QStringLiteral("from")), args.date(QStringLiteral("to"))};
+    if (range.to < range.from)
+        throw UsageError(QStringLiteral("--to 早于 --from"));
+    Database db = openLedgerDatabase(context);
+    const LiquidityView view = LiquidityQuery(db).run(range);
+    writeReportObject(context.out(), format, listRows(LiquidityQuery::dayColumns(), view.days),
+                      view.opening);
+    return ExitSuccess;
+}
+
 int runReport(const Arguments &args, const Context &context)
 {
     if (args.positionals().isEmpty())
-        throw UsageError(QStringLiteral("缺少报表：loan、financing 或 fund"));
+        throw UsageError(QStringLiteral("缺少报表：loan、financing、fund、ageing 或 liquidity"));
     const QStringList kinds{QStringLiteral("loan"), QStringLiteral("financing"),
-                            QStringLiteral("fund")};
+                            QStringLiteral("fund"), QStringLiteral("ageing"),
+                            QStringLiteral("liquidity")};
     const qsizetype kind = kinds.indexOf(args.positionals().first());
     if (kind < 0)
-        throw UsageError(QStringLiteral("未知的报表：%1（可选 loan, financing, fund）")
-                             .arg(args.positionals().first()));
+        throw UsageError(
+            QStringLiteral("未知的报表：%1（可选 loan, financing, fund, ageing, liquidity）")
+                .arg(args.positionals().first()));
+    if (kind == 3)
+        return runAgeing(args, context, listFormatOf(args));
+    if (kind == 4)
+        return runLiquidity(args, context, listFormatOf(args));
+    if (args.isSet(QStringLiteral("from")) || args.isSet(QStringLiteral("to")))
+        throw UsageError(QStringLiteral("--from、--to 只用于 liquidity"));
     const bool fund = kind == 2;
     if (fund && args.isSet(QStringLiteral("name")))
         throw UsageError(QStringLiteral("资金日报没有名称条件，--name 只用于 loan 和 financing"));
@@ -371,15 +432,24 @@ QList<Command> listCommands()
     Command report;
     report.name = QStringLiteral("report");
     report.synopsis =
-        QStringLiteral("loan|financing|fund [--date DATE] [--name TEXT] [--format table|csv|json]");
-    report.summary = QStringLiteral("贷款日报（loan）、拆借日报（financing）或资金日报（fund）");
-    report.details =
-        QStringLiteral("--date 为到期基准时间，默认为 --now 的日期；约定日期不晚于它的算已到期。\n"
-                       "没有相应数据的合计为空（json 中为 null）。");
+        QStringLiteral("loan|financing|fund|ageing|liquidity [--date DATE] [--name TEXT] "
+                       "[--from DATE --to DATE] [--format table|csv|json]");
+    report.summary = QStringLiteral("贷款日报（loan）、拆借日报（financing）、资金日报（fund）、"
+                                    "逾期账龄（ageing）或资金缺口（liquidity）");
+    report.details = QStringLiteral(
+        "--date 为到期基准时间，默认为 --now 的日期；约定日期不晚于它的算已到期。\n"
+        "没有相应数据的合计为空（json 中为 null）。\n"
+        "ageing：未还贷款按最早一期未还约定逾期的天数分为 1-30、31-60、61-90、91-180、181+，\n"
+        "已放弃的贷款单列（given-up）；share 为本金占全部未收回本金的百分比。\n"
+        "liquidity：--from 到 --to 每天应收借款人、应付拆借人的金额，净额与累计资金余额；\n"
+        "opening 为 --from 前一天资金日报的资金余额。json 为 {\"rows\": [...]} 形式的对象。");
     report.options = {
-        {QStringLiteral("date"), QStringLiteral("DATE"), QStringLiteral("到期基准时间")},
+        {QStringLiteral("date"), QStringLiteral("DATE"),
+         QStringLiteral("到期基准时间（loan、financing、fund、ageing）")},
         {QStringLiteral("name"), QStringLiteral("TEXT"),
          QStringLiteral("名称或拼音码包含的文字（loan、financing）")},
+        {QStringLiteral("from"), QStringLiteral("DATE"), QStringLiteral("资金缺口的首日（含）")},
+        {QStringLiteral("to"), QStringLiteral("DATE"), QStringLiteral("资金缺口的末日（含）")},
         format,
     };
     report.maxPositionals = 1;

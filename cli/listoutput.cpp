@@ -45,7 +45,9 @@ ListCell ListCell::amount(double yuan)
 
 ListCell ListCell::decimal(double value, int decimals)
 {
-    return ListCell(Cell::decimal(value, decimals));
+    ListCell cell(Cell::decimal(value, decimals));
+    cell.m_number = value;
+    return cell;
 }
 
 ListCell ListCell::texts(const QStringList &values)
@@ -75,7 +77,7 @@ ListCell ListCell::dateTime(const std::optional<DateTime> &at)
 }
 
 ListCell ListCell::ofColumn(const ColumnValue &value, ColumnKind kind, int decimals,
-                            const QStringList &codeCaptions)
+                            const QStringList &codeCaptions, const QStringList &codeNames)
 {
     if (value.isEmpty())
         return {};
@@ -99,7 +101,10 @@ ListCell ListCell::ofColumn(const ColumnValue &value, ColumnKind kind, int decim
         // An unknown code shows as its number.
         const QString caption =
             code >= 0 && code < codeCaptions.size() ? codeCaptions.at(code) : QString();
-        return ListCell::code(code, QString(caption).remove(u'\t'));
+        const QString shown = QString(caption).remove(u'\t');
+        if (code >= 0 && code < codeNames.size())
+            return text(codeNames.at(code)).shownAs(shown.isEmpty() ? codeNames.at(code) : shown);
+        return ListCell::code(code, shown);
     }
     }
     return {};

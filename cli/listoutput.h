@@ -43,9 +43,10 @@ public:
     static ListCell dateTime(const std::optional<DateTime> &at);
     // The value of a list column of `kind`: amounts with two decimals for people whatever the
     // grid shows, a code as its caption without tabs (they would break a table's columns), a
-    // text of several lines on one line with " / " between them.
+    // text of several lines on one line with " / " between them. A code with a name gives
+    // programs the name.
     static ListCell ofColumn(const ColumnValue &value, ColumnKind kind, int decimals,
-                             const QStringList &codeCaptions);
+                             const QStringList &codeCaptions, const QStringList &codeNames = {});
 
     // The same value with a text of its own for the table; numbers stay right-aligned.
     ListCell shownAs(const QString &people) const;
@@ -92,7 +93,7 @@ ListRows listRows(const ListColumns<Row> &columns, const std::vector<Row> &rows)
         QList<ListCell> cells;
         for (const ListColumn<Row> *column : printed)
             cells.append(ListCell::ofColumn(column->value(row), column->kind, column->decimals,
-                                            column->codeCaptions));
+                                            column->codeCaptions, column->codeNames));
         list.rows.append(cells);
     }
     return list;

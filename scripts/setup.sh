@@ -10,6 +10,7 @@ packages=(
   libgl1-mesa-dev libxkbcommon-dev
   libssl-dev sqlcipher libsodium-dev libzip-dev libxlsxwriter-dev libjpeg-dev zlib1g-dev
   libbenchmark-dev
+  qt6-charts-dev libqt6opengl6-dev
   xvfb xauth fonts-noto-cjk imagemagick poppler-utils python3 python3-openpyxl
   clang-format clang-tidy
 )

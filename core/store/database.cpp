@@ -110,6 +110,20 @@ bool Database::inTransaction() const
     return m_db && sqlite3_get_autocommit(m_db.get()) == 0;
 }
 
+void Database::setProgressHandler(std::function<bool()> handler, int steps)
+{
+    if (!handler) {
+        sqlite3_progress_handler(m_db.get(), 0, nullptr, nullptr);
+        m_progress.reset();
+        return;
+    }
+    m_progress = std::make_unique<std::function<bool()>>(std::move(handler));
+    sqlite3_progress_handler(
+        m_db.get(), steps,
+        [](void *callback) { return (*static_cast<std::function<bool()> *>(callback))() ? 0 : 1; },
+        m_progress.get());
+}
+
 Database::ChangeStamp Database::changeStamp()
 {
     Statement version = prepare(QStringLiteral("PRAGMA data_version"));

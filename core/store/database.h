@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -56,6 +57,10 @@ public:
         bool operator==(const ChangeStamp &) const = default;
     };
     ChangeStamp changeStamp();
+    // Long work: while a statement of this connection runs, `handler` is called about every
+    // `steps` steps of the engine; when it returns false the statement stops and fails with
+    // StoreError. An empty handler removes it.
+    void setProgressHandler(std::function<bool()> handler, int steps = 100000);
     const QString &path() const { return m_path; }
     sqlite3 *handle() const { return m_db.get(); }
 
@@ -67,6 +72,8 @@ private:
     Database(std::unique_ptr<sqlite3, Closer> db, QString path);
     std::unique_ptr<sqlite3, Closer> m_db;
     QString m_path;
+    // On the heap, so that the engine's pointer to it survives a move of the Database.
+    std::unique_ptr<std::function<bool()>> m_progress;
 };
 
 class Statement

@@ -40,6 +40,16 @@ FROM (SELECT sum(CASE WHEN p.MainType = 1 THEN r.Total END) AS Own,
              sum(CASE WHEN GHStu <> 1 THEN PayLX END) AS OpenLX
       FROM TRZDetail) z)SQL";
 
+// 拆借资金总额 + 到期已收回本金 + 到期已收回利息 - 本金总额 - 已偿还资金 - 已偿还利息, each as
+// its row above sums it.
+const char *const kCashAtHand = R"SQL(
+SELECT (SELECT total(Total) FROM TRZMain)
+     + (SELECT total(ifnull(GHBJ, 0)) + total(CASE WHEN GHStu <> 0 THEN ifnull(GHLX, 0) END)
+        FROM TDKYDDetail)
+     - (SELECT total(Total) FROM TDKMain)
+     - (SELECT total(CASE WHEN GHStu = 1 THEN PayBJ END) + total(CASE WHEN GHStu = 1 THEN PayLX END)
+        FROM TRZDetail))SQL";
+
 constexpr int kRowCount = 18;
 
 const std::array<const char *, kRowCount> kCaptions = {
@@ -118,6 +128,22 @@ const ListColumns<FundPositionRow> &FundPositionQuery::columns()
     return columns;
 }
 
+FundPlacement FundPlacement::of(const std::vector<FundPositionRow> &rows)
+{
+    const auto value = [&rows](int dataType) {
+        for (const FundPositionRow &row : rows)
+            if (row.dataType == dataType)
+                return row.data.value_or(0.0);
+        return 0.0;
+    };
+    FundPlacement placement;
+    placement.lentOutstanding = value(5) + value(6);
+    placement.collected = value(4) + value(9);
+    placement.borrowedOwed = value(14);
+    placement.cashAtHand = value(12) + placement.collected - value(2) - value(13) - value(16);
+    return placement;
+}
+
 std::vector<FundPositionRow> FundPositionQuery::run(Date baseDate) const
 {
     Statement st = m_db.prepare(QString::fromUtf8(kSelect));
@@ -135,6 +161,12 @@ std::vector<FundPositionRow> FundPositionQuery::run(Date baseDate) const
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+double FundPositionQuery::cashAtHand() const
+{
+    Statement st = m_db.prepare(QString::fromUtf8(kCashAtHand));
+    return st.step() ? st.real(0) : 0;
 }
 
 } // namespace lend

@@ -87,6 +87,9 @@ template <typename Row> struct ListColumn
     // `gridCodeCount` of them; a code past those shows in the grid as its number (with
     // `decimals`), while lendctl prints every caption.
     QStringList codeCaptions{};
+    // Code: the name lendctl's CSV and JSON give for code i in place of its number ("1-30");
+    // without names they give the number.
+    QStringList codeNames{};
     std::optional<qsizetype> gridCodeCount{};
     ColumnFooter footer{};
     bool hidden = false; // the grid keeps it out of sight, lendctl does not print it

@@ -316,6 +316,18 @@ LoanListFilter LoanListPage::filter() const
     return f.withNeedsAttentionApplied();
 }
 
+void LoanListPage::showLoansOf(const QString &customer)
+{
+    m_bill->clear();
+    m_clerk->setCurrentText(QString());
+    m_party->setText(customer);
+    m_status->setCurrentIndex(m_status->count() - 1);
+    m_needsAttention->setChecked(false);
+    m_useDates->setChecked(false);
+    m_includeGivenUp->setChecked(true);
+    runQuery();
+}
+
 void LoanListPage::runQuery()
 {
     showNeedsAttentionTakeover();
@@ -426,6 +438,17 @@ FinancingListFilter FinancingListPage::filter(bool withTexts) const
     f.status = FinancingStatusFilter(m_status->currentIndex());
     f.providerClass = ProviderClassFilter(m_class->currentIndex());
     return f.withNeedsAttentionApplied();
+}
+
+void FinancingListPage::showRecordsOf(const QString &provider)
+{
+    m_bill->clear();
+    m_party->setText(provider);
+    m_class->setCurrentIndex(m_class->count() - 1);
+    m_status->setCurrentIndex(m_status->count() - 1);
+    m_needsAttention->setChecked(false);
+    m_useDates->setChecked(false);
+    runQuery();
 }
 
 void FinancingListPage::runQuery()

@@ -97,6 +97,9 @@ public:
     void confirmRepayment();
     void deleteCurrent();
     void toggleGiveUp();
+    // "查看明细" of the loan report: every loan of the customer, given up or not, whenever
+    // entered; the bill and clerk boxes cleared.
+    void showLoansOf(const QString &customer);
 
 private:
     QCheckBox *m_includeGivenUp;
@@ -116,6 +119,9 @@ public:
     void editCurrent();
     void confirmPayment();
     void deleteCurrent();
+    // "查看明细" of the financing report: every record of the provider, of either class,
+    // whenever entered; the bill box cleared, the clerk box kept.
+    void showRecordsOf(const QString &provider);
 
 private:
     void run(const FinancingListFilter &filter);

@@ -10,6 +10,8 @@
 #include "gui/services/desktopopener.h"
 #include "gui/services/prompter.h"
 #include "gui/services/windowopener.h"
+#include "gui/statistics/reportpanel.h"
+#include "gui/statistics/reportspage.h"
 #include "gui/widgets/controlnames.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridlayoutfile.h"
@@ -85,6 +87,7 @@ MainWindow::MainWindow(const WindowServices &services, WindowOpener &windows, QW
     m_calendarPage = new CollectionCalendarPage(services, windows);
     m_loanDuePage = new LoanDueListPage(services, windows);
     m_financingDuePage = new FinancingDueListPage(services, windows);
+    m_statisticsPage = new ReportsPage(services);
     for (int i = 0; i < PageCount; ++i) {
         if (i == LoanPage)
             m_pages->addWidget(m_loanPage);
@@ -96,6 +99,8 @@ MainWindow::MainWindow(const WindowServices &services, WindowOpener &windows, QW
             m_pages->addWidget(m_loanDuePage);
         else if (i == FinancingDuePage)
             m_pages->addWidget(m_financingDuePage);
+        else if (i == StatisticsPage)
+            m_pages->addWidget(m_statisticsPage);
         else
             m_pages->addWidget(new QWidget);
     }
@@ -116,6 +121,20 @@ MainWindow::MainWindow(const WindowServices &services, WindowOpener &windows, QW
     loadGridLayout(*m_financingPage->grid(), layoutPath(3));
     loadGridLayout(*m_loanDuePage->grid(), layoutPath(1));
     loadGridLayout(*m_financingDuePage->grid(), layoutPath(4));
+    for (int report = 0; report <= ReportsPage::FundPosition; ++report)
+        loadGridLayout(*m_statisticsPage->panel(ReportsPage::Report(report))->grid(),
+                       layoutPath(5 + report));
+    // "查看明细" shows the list page without moving the toolbar's pressed button.
+    connect(m_statisticsPage, &ReportsPage::loanDetailsRequested, this,
+            [this](const QString &customer) {
+        m_pages->setCurrentIndex(LoanPage);
+        m_loanPage->showLoansOf(customer);
+    });
+    connect(m_statisticsPage, &ReportsPage::financingDetailsRequested, this,
+            [this](const QString &provider) {
+        m_pages->setCurrentIndex(FinancingPage);
+        m_financingPage->showRecordsOf(provider);
+    });
 
     buildToolBars();
 
@@ -203,7 +222,7 @@ void MainWindow::buildToolBars()
         {"催款日程表", "loanDuePage", LoanDuePage, true},
         {"拆借登记", "financingPage", FinancingPage, true},
         {"利息支付日程表", "financingDuePage", FinancingDuePage, true},
-        {"统计", "statisticsPage", StatisticsPage, false},
+        {"统计", "statisticsPage", StatisticsPage, true},
     };
     for (const PageButton &b : pageButtons) {
         QAction *action =
@@ -224,6 +243,8 @@ void MainWindow::buildToolBars()
             m_loanDuePage->ensureLoaded();
         else if (page == FinancingDuePage)
             m_financingDuePage->ensureLoaded();
+        else if (page == StatisticsPage)
+            m_statisticsPage->recomputeShowing();
     });
 
     auto *dictionary = new QMenu(this);
@@ -457,6 +478,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_reminder->close();
     if (m_closingWork)
         m_closingWork();
+    for (int report = 0; report <= ReportsPage::FundPosition; ++report)
+        saveGridLayout(*m_statisticsPage->panel(ReportsPage::Report(report))->grid(),
+                       layoutPath(5 + report));
     event->accept();
     QApplication::quit();
 }

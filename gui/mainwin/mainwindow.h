@@ -26,6 +26,7 @@ class FinancingListPage;
 class LoanDueListPage;
 class LoanListPage;
 class ReminderWindow;
+class ReportsPage;
 class WindowOpener;
 
 class MainWindow : public QMainWindow
@@ -42,6 +43,7 @@ public:
     FinancingDueListPage *financingDuePage() const { return m_financingDuePage; }
     // The daily reminder opened at the first activation, while it is open.
     ReminderWindow *reminder() const;
+    ReportsPage *statisticsPage() const { return m_statisticsPage; }
     int currentPage() const;
     void showPage(int index);
 
@@ -90,6 +92,7 @@ private:
     LoanDueListPage *m_loanDuePage;
     FinancingDueListPage *m_financingDuePage;
     QPointer<ReminderWindow> m_reminder;
+    ReportsPage *m_statisticsPage;
     QSystemTrayIcon *m_tray = nullptr;
     QTimer *m_overdueTimer;
     bool m_firstActivation = true;

@@ -14,9 +14,9 @@
 namespace lend {
 
 GridPreviewDialog::GridPreviewDialog(const GridModel &model, const QString &title, bool pageNumbers,
-                                     Prompter &prompter, QWidget *parent)
+                                     Prompter &prompter, QWidget *parent, ExtraPage extraPage)
     : QPrintPreviewDialog(parent), m_model(model), m_title(title), m_pageNumbers(pageNumbers),
-      m_prompter(prompter)
+      m_prompter(prompter), m_extraPage(std::move(extraPage))
 {
     setWindowTitle(QStringLiteral("打印预览窗口"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -25,7 +25,7 @@ GridPreviewDialog::GridPreviewDialog(const GridModel &model, const QString &titl
     printer()->setDocName(title);
     connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *printer) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        printGridPages(*printer, m_model, m_title, m_pageNumbers);
+        printGridPages(*printer, m_model, m_title, m_pageNumbers, m_extraPage);
         QGuiApplication::restoreOverrideCursor();
     });
     if (auto *toolBar = findChild<QToolBar *>()) {
@@ -46,7 +46,8 @@ void GridPreviewDialog::saveAsPdf()
                             QStringLiteral("PDF文件(*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
-    if (printGridToPdf(path, m_model, m_title, m_pageNumbers, printer()->pageLayout()) == 0)
+    if (printGridToPdf(path, m_model, m_title, m_pageNumbers, printer()->pageLayout(),
+                       m_extraPage) == 0)
         m_prompter.warning(QStringLiteral("保存PDF文件发生错误！"));
 }
 
@@ -60,9 +61,9 @@ void previewGrid(const QString &title, DataGrid &grid, Prompter &prompter)
     preview.exec();
 }
 
-void printGridList(DataGrid &grid, Prompter &prompter)
+void printGridList(DataGrid &grid, Prompter &prompter, const ExtraPage &extraPage)
 {
-    GridPreviewDialog preview(grid.model(), QString(), false, prompter, grid.window());
+    GridPreviewDialog preview(grid.model(), QString(), false, prompter, grid.window(), extraPage);
     preview.exec();
 }
 

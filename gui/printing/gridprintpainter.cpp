@@ -111,7 +111,7 @@ void paintGridPage(QPainter &painter, const GridPrintLayout &layout, int pageInd
 }
 
 int printGridPages(QPrinter &printer, const GridModel &model, const QString &title,
-                   bool pageNumbers)
+                   bool pageNumbers, const ExtraPage &extraPage)
 {
     const GridPrintLayout layout(model, title, gridPixels(printer), pageNumbers);
     QPainter painter;
@@ -123,8 +123,12 @@ int printGridPages(QPrinter &printer, const GridModel &model, const QString &tit
             printer.newPage();
         paintGridPage(painter, layout, page, area, printer.resolution());
     }
+    if (extraPage) {
+        printer.newPage();
+        extraPage(painter, area);
+    }
     painter.end();
-    return layout.pageCount();
+    return layout.pageCount() + (extraPage ? 1 : 0);
 }
 
 QPageLayout defaultGridPageLayout(const GridModel &model)
@@ -141,14 +145,14 @@ QPageLayout defaultGridPageLayout(const GridModel &model)
 }
 
 int printGridToPdf(const QString &path, const GridModel &model, const QString &title,
-                   bool pageNumbers, const QPageLayout &pageLayout)
+                   bool pageNumbers, const QPageLayout &pageLayout, const ExtraPage &extraPage)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setPageLayout(pageLayout);
     printer.setDocName(title);
-    return printGridPages(printer, model, title, pageNumbers);
+    return printGridPages(printer, model, title, pageNumbers, extraPage);
 }
 
 } // namespace lend

@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 class QPrinter;
 
@@ -19,10 +21,15 @@ class GridPrintLayout;
 void paintGridPage(QPainter &painter, const GridPrintLayout &layout, int page, const QRectF &area,
                    double dotsPerInch);
 
-// Lays the list out on the printer's paper and prints every page; returns the page count,
-// or 0 when the printer cannot be started (a file that cannot be written).
+// One more page after the table, drawn into `area` (the printable area in device units): the
+// chart of a report printed with it.
+using ExtraPage = std::function<void(QPainter &painter, const QRectF &area)>;
+
+// Lays the list out on the printer's paper and prints every page, then the extra page if
+// there is one; returns the page count, or 0 when the printer cannot be started (a file that
+// cannot be written).
 int printGridPages(QPrinter &printer, const GridModel &model, const QString &title,
-                   bool pageNumbers);
+                   bool pageNumbers, const ExtraPage &extraPage = {});
 
 // A4 with 10 mm margins, across the page when the list is wider than the paper is.
 QPageLayout defaultGridPageLayout(const GridModel &model);
@@ -30,6 +37,7 @@ QPageLayout defaultGridPageLayout(const GridModel &model);
 // Prints the list into a PDF file; returns the pages written, 0 when the file cannot be
 // written.
 int printGridToPdf(const QString &path, const GridModel &model, const QString &title,
-                   bool pageNumbers, const QPageLayout &pageLayout);
+                   bool pageNumbers, const QPageLayout &pageLayout,
+                   const ExtraPage &extraPage = {});
 
 } // namespace lend

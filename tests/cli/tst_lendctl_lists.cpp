@@ -420,6 +420,90 @@ private slots:
         QVERIFY(fund.at(13)[QStringLiteral("Data")].isNull());            // nothing paid back
     }
 
+    void ageingJson()
+    {
+        // As of 11 May Zhang's oldest open line, of 15 February, is 86 days late: his whole
+        // loan, 3000 principal and 30 + 20 + 10 interest, is at 61-90 days; no other loan is
+        // late yet.
+        const Outcome outcome = lendctl({"report", "ageing", "--format", "json"});
+        QCOMPARE(outcome.status, 0);
+        const QJsonObject report = jsonOf(outcome).object();
+        QCOMPARE(report.keys(), QStringList{"rows"});
+        const QJsonArray rows = report["rows"].toArray();
+        QStringList buckets;
+        for (const QJsonValue &row : rows) {
+            buckets << row[QStringLiteral("bucket")].toString();
+            QCOMPARE(row.toObject().keys(), (QStringList{"bucket", "customers", "interest", "loans",
+                                                         "principal", "share"}));
+        }
+        QCOMPARE(buckets, (QStringList{"1-30", "31-60", "61-90", "91-180", "181+", "given-up"}));
+
+        // The share is of the open principal of the book, which the loan report gives as
+        // 已到期未收回本金 + 本金余额 of every customer.
+        double open = 0;
+        for (const QJsonValue &row : jsonRows({"report", "loan"}))
+            open += row[QStringLiteral("DQDGHBJ")].toDouble() +
+                    row[QStringLiteral("BJLift")].toDouble();
+        QCOMPARE(open, 3000.0 + 10000 + 5000 + 1000 + 1000);
+        for (const QJsonValue &row : rows) {
+            const bool zhang = row[QStringLiteral("bucket")].toString() == QStringLiteral("61-90");
+            QCOMPARE(row[QStringLiteral("loans")].toInt(), zhang ? 1 : 0);
+            QCOMPARE(row[QStringLiteral("customers")].toInt(), zhang ? 1 : 0);
+            QCOMPARE(row[QStringLiteral("principal")].toDouble(), zhang ? 3000.0 : 0.0);
+            QCOMPARE(row[QStringLiteral("interest")].toDouble(), zhang ? 60.0 : 0.0);
+            QCOMPARE(row[QStringLiteral("share")].toDouble(), zhang ? 3000 / open * 100 : 0.0);
+        }
+
+        // Given up, the loan leaves its bucket for the line of its own.
+        QCOMPARE(lendctl({"giveup", "D001"}).status, 0);
+        const QJsonArray after =
+            jsonOf(lendctl({"report", "ageing", "--format", "json"})).object()["rows"].toArray();
+        QCOMPARE(after.at(2)[QStringLiteral("loans")].toInt(), 0);
+        QCOMPARE(after.at(5)[QStringLiteral("loans")].toInt(), 1);
+        QCOMPARE(after.at(5)[QStringLiteral("principal")].toDouble(), 3000.0);
+
+        const Outcome table = lendctl({"report", "ageing", "--date", "2024-05-11"});
+        QCOMPARE(table.status, 0);
+        QVERIFY2(table.out.contains(QStringLiteral("已放弃")), qPrintable(table.out));
+        QVERIFY2(table.out.contains(QStringLiteral("3000.00")), qPrintable(table.out));
+    }
+
+    void liquidityJson()
+    {
+        const Outcome outcome = lendctl({"report", "liquidity", "--from", "2024-05-12", "--to",
+                                         "2024-05-21", "--format", "json"});
+        QCOMPARE(outcome.status, 0);
+        const QJsonObject view = jsonOf(outcome).object();
+        QCOMPARE(view.keys(), (QStringList{"opening", "rows"}));
+        // Nothing repaid or paid yet: the 70000 taken in less the 20000 lent out.
+        const double opening = view["opening"].toDouble();
+        QCOMPARE(opening, 50000.0);
+        const QJsonArray rows = view["rows"].toArray();
+        QCOMPARE(rows.size(), 10);
+        double running = opening;
+        for (int i = 0; i < rows.size(); ++i) {
+            const QJsonObject row = rows.at(i).toObject();
+            QCOMPARE(row.keys(), (QStringList{"date", "dueIn", "dueOut", "net", "running"}));
+            const QString date = Date::parseIso(QStringLiteral("2024-05-12"))->addDays(i).toIso();
+            QCOMPARE(row["date"].toString(), date);
+            // OBrien's 5000 with 49 days at 0.05 % a day fall due on 20 May; nothing goes out.
+            const double in =
+                date == QStringLiteral("2024-05-20") ? 5000 + 5000 * 49 * 0.05 / 100 : 0;
+            QCOMPARE(row["dueIn"].toDouble(), in);
+            QCOMPARE(row["dueOut"].toDouble(), 0.0);
+            QCOMPARE(row["net"].toDouble(), in);
+            running += in;
+            QCOMPARE(row["running"].toDouble(), running);
+        }
+
+        const Outcome table =
+            lendctl({"report", "liquidity", "--from", "2024-05-20", "--to", "2024-05-20"});
+        QCOMPARE(table.status, 0);
+        QVERIFY2(table.out.startsWith(QStringLiteral("期初资金余额：50000.00\n")),
+                 qPrintable(table.out));
+        QVERIFY2(table.out.contains(QStringLiteral("55122.50")), qPrintable(table.out));
+    }
+
     void calendarOfMay()
     {
         const Outcome json = lendctl({"calendar", "--month", "2024-05", "--format", "json"});
@@ -695,6 +779,18 @@ private slots:
                                              << "--name";
         QTest::newRow("unknown report") << "report cash"
                                         << "cash";
+        QTest::newRow("ageing by name") << "report ageing --name x"
+                                        << "--name";
+        QTest::newRow("liquidity without an end") << "report liquidity --from 2024-05-01"
+                                                  << "--to";
+        QTest::newRow("liquidity ending before it starts")
+            << "report liquidity --from 2024-05-02 --to 2024-05-01"
+            << "--to";
+        QTest::newRow("liquidity on a base date")
+            << "report liquidity --date 2024-05-01 --from 2024-05-01 --to 2024-05-02"
+            << "--date";
+        QTest::newRow("loan report over a range") << "report loan --from 2024-05-01"
+                                                  << "--from";
         QTest::newRow("delete without a bill") << "delete loan"
                                                << "BILL";
         QTest::newRow("restore without a file") << "restore"

@@ -130,6 +130,26 @@ private slots:
         QCOMPARE(rows.rows.at(0).at(column).json(), QStringLiteral("4"));
     }
 
+    // A code with names gives programs its name and people its caption; a code past the names
+    // falls back to its number. A decimal column's sum shows in the footer.
+    void codeNamesAndDecimalSums()
+    {
+        ListColumns<Row> columns = sampleColumns();
+        ListColumn<Row> &state = columns.at(4);
+        state.codeNames = {"open", "repaid"};
+        state.footer = {};
+        columns.at(3).kind = ColumnKind::Decimal;
+        const ListRows rows = listRows(columns, kRows);
+        QCOMPARE(rows.rows.at(0).at(3).forTable().forPeople(), QStringLiteral("已还"));
+        QCOMPARE(rows.rows.at(0).at(3).json(), QStringLiteral("\"repaid\""));
+        QCOMPARE(rows.rows.at(0).at(3).forCsv(), QStringLiteral("repaid"));
+        QCOMPARE(rows.rows.at(1).at(3).json(), QStringLiteral("2"));
+        QCOMPARE(rows.rows.at(1).at(3).forTable().forPeople(), QStringLiteral("部分还"));
+        QVERIFY2(
+            written(Format::Table, rows).contains(QStringLiteral("合计                  3笔  1.3")),
+            qPrintable(written(Format::Table, rows)));
+    }
+
     // The fund position's captions end with a tab in the grid, not on a terminal.
     void fundPositionCaptionsWithoutTabs()
     {

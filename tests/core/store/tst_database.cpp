@@ -346,6 +346,32 @@ private slots:
         other.execScript(QStringLiteral("INSERT INTO TBuy (Name) VALUES ('乙')"));
         QVERIFY(t.db().changeStamp() != afterOwn);
     }
+
+    // The handler is called while a statement runs, survives a move of the connection, and
+    // stops the statement when it answers false; removed, it is called no more.
+    void progressHandlerWatchesAndStopsLongStatements()
+    {
+        lend::test::TestDatabase t;
+        const QString counting = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+            "SELECT count(*) FROM n");
+        int calls = 0;
+        t.db().setProgressHandler([&calls] { return ++calls > 0; }, 1000);
+        Database moved = std::move(t.db());
+        QCOMPARE(firstValue(moved, counting), QStringLiteral("200000"));
+        QVERIFY2(calls > 10, qPrintable(QString::number(calls)));
+
+        calls = 0;
+        moved.setProgressHandler([&calls] { return ++calls < 3; }, 1000);
+        QVERIFY_THROWS_EXCEPTION(StoreError, firstValue(moved, counting));
+        QCOMPARE(calls, 3);
+
+        calls = 0;
+        moved.setProgressHandler({});
+        QCOMPARE(firstValue(moved, counting), QStringLiteral("200000"));
+        QCOMPARE(calls, 0);
+        t.db() = std::move(moved);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabaseLayer)

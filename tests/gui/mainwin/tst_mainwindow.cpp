@@ -10,6 +10,8 @@
 #include "gui/services/scriptedprompter.h"
 #include "gui/services/windowservices.h"
 #include "gui/settings/parametersdialog.h"
+#include "gui/statistics/reportpanel.h"
+#include "gui/statistics/reportspage.h"
 #include "gui/support/recordingwindowopener.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/gridmodel.h"
@@ -365,8 +367,10 @@ private slots:
         // Each list page's 8 filter controls, buttons (9 and 7) and grid, the loan page's
         // given-up box, the financing page's class box, and 14 toolbar buttons; the calendar's
         // two boxes, four buttons and grid; each due list's 8 filter controls, buttons (6 and 4)
-        // and grid.
-        QCOMPARE(checked, 2 * 8 + 9 + 7 + 2 + 2 + 14 + 7 + 2 * 8 + 6 + 4 + 2);
+        // and grid; the statistics page's 5 report buttons, each report's base date, "统计(&C)",
+        // 3 buttons and grid, the name boxes and "查看明细" of the two per-party reports, and the
+        // liquidity view's week box.
+        QCOMPARE(checked, 2 * 8 + 9 + 7 + 2 + 2 + 14 + 7 + 2 * 8 + 6 + 4 + 2 + 5 + 5 * 6 + 2 * 2 + 1);
         const QList<QWidget *> named =
             window.findChildren<QWidget *>(QStringLiteral("loanAddButton"));
         QCOMPARE(named.size(), 1);
@@ -381,15 +385,16 @@ private slots:
         for (const char *name :
              {"loanAddButton", "loanEditButton", "loanRepaymentButton", "financingAddButton",
               "financingEditButton", "financingPaymentButton", "dictionaryButton",
-              "statisticsPageButton", "loanDueRepaymentButton", "loanDuePickButton",
-              "financingDuePaymentButton", "financingDuePickButton"})
+              "loanDueRepaymentButton", "loanDuePickButton", "financingDuePaymentButton",
+              "financingDuePickButton"})
             QVERIFY2(!run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
              {"loanPageButton", "financingPageButton", "loanQueryButton", "loanDeleteButton",
               "loanGiveUpButton", "loanExportButton", "loanPrintListButton", "loanPrintButton",
               "financingQueryButton", "financingDeleteButton", "financingExportButton",
               "financingPrintListButton", "updateButton", "guideButton", "helpButton",
-              "exitButton", "parametersButton", "passwordButton", "maintenanceButton"})
+              "exitButton", "parametersButton", "passwordButton", "maintenanceButton",
+              "statisticsPageButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
              {"calendarPageButton", "loanDuePageButton", "financingDuePageButton",
@@ -412,6 +417,70 @@ private slots:
         QCOMPARE(run.desktop.started(), (QList<QStringList>{{updater, "--program-dir",
                                                              QDir(m_dir->path()).absolutePath()}}));
         QCOMPARE(run.prompter.shown().size(), 0);
+    }
+
+    // The toolbar's "统计" shows the page and computes the report showing, anew each time.
+    void statisticsButtonComputesTheReportShowing()
+    {
+        makeBook(false);
+        Running run(m_dir->path(), m_clock);
+        QTest::mouseClick(run.control<QAbstractButton>("statisticsPageButton"), Qt::LeftButton);
+        QCOMPARE(run.window.currentPage(), 5);
+        const DataGrid *loans = run.control<DataGrid>("loanReportGrid");
+        QVERIFY(loans->isQueried());
+        QCOMPARE(loans->model().rowCount(), 1);
+        QCOMPARE(loans->currentValue(QStringLiteral("BJTotal")), QVariant(24000.0));
+
+        QTest::mouseClick(run.control<QAbstractButton>("fundPositionPageButton"), Qt::LeftButton);
+        const DataGrid *fund = run.control<DataGrid>("fundPositionGrid");
+        const auto lent = [fund] {
+            const RowSet &rows = fund->model().rows();
+            return rows.value(2, rows.fieldIndex(QStringLiteral("Data")));
+        };
+        QCOMPARE(lent(), QVariant(24000.0)); // 本金总额
+        changeAmounts(*run.services.database);
+        QTest::mouseClick(run.control<QAbstractButton>("statisticsPageButton"), Qt::LeftButton);
+        QCOMPARE(lent(), QVariant(2 * 99999.0));
+        QCOMPARE(run.window.statisticsPage()->showing(), ReportsPage::FundPosition);
+        QCOMPARE(run.prompter.texts(), QStringList());
+    }
+
+    // "查看明细" shows the party's records on its list page; the toolbar keeps "统计" pressed.
+    void reportDetailsShowThePartysRecords()
+    {
+        makeBook(false);
+        Running run(m_dir->path(), m_clock);
+        run.control<QComboBox>("loanClerkBox")->setCurrentText(QStringLiteral("王"));
+        run.control<QCheckBox>("loanUseDatesBox")->setChecked(true);
+        run.control<QLineEdit>("loanBillEdit")->setText(QStringLiteral("X"));
+        run.control<QComboBox>("financingClerkBox")->setCurrentText(QStringLiteral("王"));
+        run.control<QComboBox>("financingClassBox")->setCurrentIndex(0);
+        QTest::mouseClick(run.control<QAbstractButton>("statisticsPageButton"), Qt::LeftButton);
+        QTest::mouseClick(run.control<QAbstractButton>("loanReportDetailsButton"), Qt::LeftButton);
+        QCOMPARE(run.window.currentPage(), 0);
+        QVERIFY(run.control<QAction>("statisticsPageAction")->isChecked());
+        QCOMPARE(run.control<QLineEdit>("loanPartyEdit")->text(), QStringLiteral("张三"));
+        QCOMPARE(run.control<QLineEdit>("loanBillEdit")->text(), QString());
+        QCOMPARE(run.control<QComboBox>("loanClerkBox")->currentText(), QString());
+        QCOMPARE(run.control<QComboBox>("loanStatusBox")->currentText(), QStringLiteral("全部"));
+        QVERIFY(!run.control<QCheckBox>("loanUseDatesBox")->isChecked());
+        QVERIFY(!run.control<QCheckBox>("loanNeedsAttentionBox")->isChecked());
+        QVERIFY(run.control<QCheckBox>("loanIncludeGivenUpBox")->isChecked());
+        QCOMPARE(run.window.loanPage()->grid()->model().rowCount(), 2);
+
+        run.window.showPage(5);
+        QTest::mouseClick(run.control<QAbstractButton>("financingReportPageButton"),
+                          Qt::LeftButton);
+        QTest::mouseClick(run.control<QAbstractButton>("financingReportDetailsButton"),
+                          Qt::LeftButton);
+        QCOMPARE(run.window.currentPage(), 3);
+        QCOMPARE(run.control<QLineEdit>("financingPartyEdit")->text(), QStringLiteral("李四"));
+        QCOMPARE(run.control<QComboBox>("financingClerkBox")->currentText(), QStringLiteral("王"));
+        QCOMPARE(run.control<QComboBox>("financingClassBox")->currentText(),
+                 QStringLiteral("全部"));
+        QCOMPARE(run.control<QComboBox>("financingStatusBox")->currentText(),
+                 QStringLiteral("全部"));
+        QCOMPARE(run.prompter.texts(), QStringList());
     }
 
     void buttonsFollowWhatTheOpenerCanOpen()

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -102,6 +103,27 @@ private slots:
         QCOMPARE(written, layout.pageCount());
         QCOMPARE(pdfPages(path), layout.pageCount());
         QVERIFY(rows < 100 || layout.pageCount() > 3);
+    }
+
+    // A report's chart comes on a page of its own after the table, drawn in the printable area.
+    void extraPageFollowsTheTable()
+    {
+        GridModel model;
+        model.setColumns(sample::loanColumns());
+        model.setRows(repeatedLoanRows(150));
+        const QPageLayout page = defaultGridPageLayout(model);
+        const GridPrintLayout layout(model, QString(), gridPixels(page), false);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        QRectF drawnIn;
+        const int written = printGridToPdf(path, model, QString(), false, page,
+                                           [&drawnIn](QPainter &painter, const QRectF &area) {
+            drawnIn = area;
+            painter.drawText(area, Qt::AlignCenter, QStringLiteral("图表"));
+        });
+        QCOMPARE(written, layout.pageCount() + 1);
+        QCOMPARE(pdfPages(path), layout.pageCount() + 1);
+        QVERIFY(drawnIn.width() > 1000 && drawnIn.height() > 1000);
     }
 
     void unwritablePdfWritesNothing()
