@@ -109,6 +109,20 @@ int customerFieldLimit(QString Customer::*member)
     return 0;
 }
 
+const ListColumns<Contact> &contactColumns()
+{
+    static const ListColumns<Contact> columns{
+        {.field = "ID", .kind = ColumnKind::Integer, .hidden = true, .value = &Contact::id},
+        {.field = "Name", .title = "姓名", .width = 80, .value = &Contact::name},
+        {.field = "Duty", .title = "职务", .width = 80, .value = &Contact::duty},
+        {.field = "Email", .title = "电子邮件", .width = 120, .value = &Contact::email},
+        {.field = "WorkTel", .title = "办公电话", .width = 100, .value = &Contact::workTel},
+        {.field = "Mobile", .title = "移动电话", .width = 100, .value = &Contact::mobile},
+        {.field = "Fax", .title = "传真", .width = 100, .value = &Contact::fax},
+    };
+    return columns;
+}
+
 std::optional<QString> contactRefusal(const Contact &contact)
 {
     if (contact.name.isEmpty())

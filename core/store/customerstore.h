@@ -7,6 +7,7 @@
 
 #include "core/store/addoutcome.h"
 #include "core/store/database.h"
+#include "core/store/listcolumn.h"
 
 #include <QList>
 #include <QStringList>
@@ -64,6 +65,9 @@ struct Contact
     QString fax;      // Fax "传    真"
     bool operator==(const Contact &) const = default;
 };
+
+// The contact grid's columns (the key hidden).
+const ListColumns<Contact> &contactColumns();
 
 struct CustomerRecord
 {

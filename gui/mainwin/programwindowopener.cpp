@@ -1,6 +1,7 @@
 #include "gui/mainwin/programwindowopener.h"
 
 #include "core/store/runtimevalues.h"
+#include "gui/masterdata/customerlistdialog.h"
 #include "gui/settings/aboutdialog.h"
 #include "gui/settings/guidedialog.h"
 
@@ -10,7 +11,9 @@ ProgramWindowOpener::ProgramWindowOpener(const WindowServices &services) : m_ser
 
 bool ProgramWindowOpener::canOpen(WindowKind kind) const
 {
-    return kind == WindowKind::Guide || kind == WindowKind::About;
+    return kind == WindowKind::Guide || kind == WindowKind::About ||
+           kind == WindowKind::CustomerPicker || kind == WindowKind::CustomerPickerForLoan ||
+           kind == WindowKind::CustomerList;
 }
 
 void ProgramWindowOpener::notBuilt(WindowKind kind)
@@ -41,12 +44,12 @@ bool ProgramWindowOpener::confirmFinancingPayment(qint64)
 
 std::optional<ChosenParty> ProgramWindowOpener::pickCustomer()
 {
-    notBuilt(WindowKind::CustomerPicker);
+    return lend::pickCustomer(m_services, m_parent, CustomerListMode::Pick);
 }
 
 std::optional<ChosenParty> ProgramWindowOpener::pickCustomerForLoan()
 {
-    notBuilt(WindowKind::CustomerPickerForLoan);
+    return lend::pickCustomer(m_services, m_parent, CustomerListMode::PickForLoan);
 }
 
 std::optional<ChosenParty> ProgramWindowOpener::pickProvider()
@@ -56,7 +59,7 @@ std::optional<ChosenParty> ProgramWindowOpener::pickProvider()
 
 void ProgramWindowOpener::showCustomers()
 {
-    notBuilt(WindowKind::CustomerList);
+    showCustomerList(m_services, m_parent);
 }
 
 void ProgramWindowOpener::showProviders()
