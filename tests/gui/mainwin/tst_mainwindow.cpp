@@ -331,8 +331,7 @@ private slots:
         Running run(m_dir->path(), m_clock, true);
         for (const char *name :
              {"loanAddButton", "loanEditButton", "loanRepaymentButton", "financingAddButton",
-              "financingEditButton", "financingPaymentButton", "dictionaryButton",
-              "parametersButton", "passwordButton", "maintenanceButton", "updateButton",
+              "financingEditButton", "financingPaymentButton", "parametersButton", "passwordButton", "maintenanceButton", "updateButton",
               "calendarPageButton", "loanDuePageButton", "financingDuePageButton",
               "statisticsPageButton"})
             QVERIFY2(!run.control<QAbstractButton>(name)->isEnabled(), name);
@@ -340,12 +339,14 @@ private slots:
              {"loanPageButton", "financingPageButton", "loanQueryButton", "loanDeleteButton",
               "loanGiveUpButton", "loanExportButton", "loanPrintListButton", "loanPrintButton",
               "financingQueryButton", "financingDeleteButton", "financingExportButton",
-              "financingPrintListButton", "guideButton", "helpButton", "exitButton"})
+              "financingPrintListButton", "guideButton", "helpButton", "exitButton",
+              "dictionaryButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
-        for (const char *name : {"customersAction", "providersAction", "backupAction",
-                                 "restoreAction", "clearingAction"})
+        for (const char *name : {"providersAction", "backupAction", "restoreAction",
+                                 "clearingAction"})
             QVERIFY2(!run.control<QAction>(name)->isEnabled(), name);
-        for (const char *name : {"tutorialAction", "calculatorAction", "aboutAction"})
+        for (const char *name : {"tutorialAction", "calculatorAction", "aboutAction",
+                                 "customersAction"})
             QVERIFY2(run.control<QAction>(name)->isEnabled(), name);
     }
 
