@@ -152,9 +152,8 @@ ProviderClassStore::Outcome ProviderClassStore::rename(const QString &typeCode,
     return {renamed, QString()};
 }
 
-ProviderClassStore::DeleteResult ProviderClassStore::remove(const QString &typeCode)
+ProviderClassStore::DeleteResult ProviderClassStore::deleteCheck(const QString &typeCode)
 {
-    Transaction tx(m_db);
     Statement children =
         m_db.prepare(QStringLiteral("SELECT count(*) FROM TProviderClass WHERE ParTypeCode = ?"));
     children.bind(1, typeCode);
@@ -167,6 +166,27 @@ ProviderClassStore::DeleteResult ProviderClassStore::remove(const QString &typeC
     providers.bind(1, typeCode);
     if (providers.step() && providers.integer(0) > 0)
         return DeleteResult::HasProviders;
+    return DeleteResult::Deleted;
+}
+
+std::optional<QString> ProviderClassStore::deleteRefusal(const QString &typeCode)
+{
+    switch (deleteCheck(typeCode)) {
+    case DeleteResult::HasChildren:
+        return hasChildrenText();
+    case DeleteResult::HasProviders:
+        return hasProvidersText();
+    case DeleteResult::Deleted:
+        break;
+    }
+    return std::nullopt;
+}
+
+ProviderClassStore::DeleteResult ProviderClassStore::remove(const QString &typeCode)
+{
+    Transaction tx(m_db);
+    if (const DeleteResult refused = deleteCheck(typeCode); refused != DeleteResult::Deleted)
+        return refused;
     m_db.prepare(QStringLiteral("DELETE FROM TProviderClass WHERE TypeCode = ?"))
         .bind(1, typeCode)
         .exec();

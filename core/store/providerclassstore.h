@@ -72,7 +72,10 @@ public:
     Outcome addChild(const QString &rootCode, const QString &name);
     // Gives the class a new name, shortened to 30 bytes like a new one's.
     Outcome rename(const QString &typeCode, const QString &name);
-    // Refused while child classes hang under it or any provider is filed under it.
+    // Why the class cannot be deleted: child classes hang under it, or a provider is filed
+    // under it; nothing when it can.
+    std::optional<QString> deleteRefusal(const QString &typeCode);
+    // Deletes the class, checking the guards again inside the transaction.
     DeleteResult remove(const QString &typeCode);
 
     static QString rootPrompt();        // "输入供应商主分类名称"
@@ -87,6 +90,7 @@ public:
     static QString pickChildText();     // "请选择下级分类！"
 
 private:
+    DeleteResult deleteCheck(const QString &typeCode);
     Outcome add(const QString &parentCode, const QString &name);
 
     Database &m_db;

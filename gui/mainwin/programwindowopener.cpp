@@ -2,6 +2,7 @@
 
 #include "core/store/runtimevalues.h"
 #include "gui/masterdata/customerlistdialog.h"
+#include "gui/masterdata/providerdialog.h"
 #include "gui/settings/aboutdialog.h"
 #include "gui/settings/guidedialog.h"
 
@@ -13,7 +14,8 @@ bool ProgramWindowOpener::canOpen(WindowKind kind) const
 {
     return kind == WindowKind::Guide || kind == WindowKind::About ||
            kind == WindowKind::CustomerPicker || kind == WindowKind::CustomerPickerForLoan ||
-           kind == WindowKind::CustomerList;
+           kind == WindowKind::CustomerList || kind == WindowKind::ProviderPicker ||
+           kind == WindowKind::ProviderList;
 }
 
 void ProgramWindowOpener::notBuilt(WindowKind kind)
@@ -54,7 +56,7 @@ std::optional<ChosenParty> ProgramWindowOpener::pickCustomerForLoan()
 
 std::optional<ChosenParty> ProgramWindowOpener::pickProvider()
 {
-    notBuilt(WindowKind::ProviderPicker);
+    return lend::pickProvider(m_services, m_parent);
 }
 
 void ProgramWindowOpener::showCustomers()
@@ -64,7 +66,7 @@ void ProgramWindowOpener::showCustomers()
 
 void ProgramWindowOpener::showProviders()
 {
-    notBuilt(WindowKind::ProviderList);
+    showProviderList(m_services, m_parent);
 }
 
 void ProgramWindowOpener::editParameters()

@@ -1,6 +1,6 @@
 // The program's window opener: opens the windows that are part of the program, modally over
-// the main window. Today these are the guide, About and the customer list in its three modes.
-// The other kinds are filled in as their windows are built:
+// the main window. Today these are the guide, About, the customer list in its three modes and
+// the provider window in its two. The other kinds are filled in as their windows are built:
 //   LoanEditor, RepaymentConfirmation  the loan editor and its repayment confirmation
 //   FinancingEditor, FinancingPayment  the financing editor and its payment confirmation
 //   CustomerPicker, CustomerPickerForLoan, CustomerList

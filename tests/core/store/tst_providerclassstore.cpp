@@ -111,6 +111,11 @@ private slots:
         p.name = QStringLiteral("王五");
         QVERIFY(ProviderStore(t.db()).save(p).added());
 
+        QCOMPARE(store.deleteRefusal(QStringLiteral("0001")),
+                 QStringLiteral("指定分类下有子分类，不能直接删除！请先删除子分类！"));
+        QCOMPARE(store.deleteRefusal(QStringLiteral("0002")),
+                 QStringLiteral("选定分类下有供应商资料，不能删除！"));
+        QCOMPARE(store.deleteRefusal(QStringLiteral("00010001")), std::nullopt);
         QCOMPARE(store.remove(QStringLiteral("0001")), ProviderClassStore::DeleteResult::HasChildren);
         QCOMPARE(store.remove(QStringLiteral("0002")), ProviderClassStore::DeleteResult::HasProviders);
         QCOMPARE(store.classes().size(), 3);

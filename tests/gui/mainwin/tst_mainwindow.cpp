@@ -342,11 +342,10 @@ private slots:
               "financingPrintListButton", "guideButton", "helpButton", "exitButton",
               "dictionaryButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
-        for (const char *name : {"providersAction", "backupAction", "restoreAction",
-                                 "clearingAction"})
+        for (const char *name : {"backupAction", "restoreAction", "clearingAction"})
             QVERIFY2(!run.control<QAction>(name)->isEnabled(), name);
         for (const char *name : {"tutorialAction", "calculatorAction", "aboutAction",
-                                 "customersAction"})
+                                 "customersAction", "providersAction"})
             QVERIFY2(run.control<QAction>(name)->isEnabled(), name);
     }
 
