@@ -27,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 
 #include <functional>
@@ -315,9 +316,10 @@ private slots:
             QVERIFY2(!widget->accessibleName().isEmpty() || hasLabelBuddy(window, widget),
                      qPrintable(what));
         }
-        // Each page's 8 filter controls, buttons (9 and 7) and grid, the loan page's given-up box,
-        // the financing page's class box, and 14 toolbar buttons.
-        QCOMPARE(checked, 2 * 8 + 9 + 7 + 2 + 2 + 14);
+        // Each page's 9 filter controls (the picker button beside the name box included), buttons
+        // (9 and 7) and grid, the loan page's given-up box, the financing page's class box, and
+        // 14 toolbar buttons.
+        QCOMPARE(checked, 2 * 9 + 9 + 7 + 2 + 2 + 14);
         const QList<QWidget *> named =
             window.findChildren<QWidget *>(QStringLiteral("loanAddButton"));
         QCOMPARE(named.size(), 1);
@@ -509,6 +511,36 @@ private slots:
         QCOMPARE(page->grid()->isQueried(), !name.isNull());
         if (!name.isNull())
             QCOMPARE(page->grid()->currentValue(QStringLiteral("ClientName")).toString(), name);
+    }
+
+    void theButtonBesideTheNameBoxPicks_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<WindowKind>("picker");
+        QTest::addColumn<bool>("available");
+        QTest::newRow("customer") << "loan" << WindowKind::CustomerPicker << true;
+        QTest::newRow("provider") << "financing" << WindowKind::ProviderPicker << true;
+        QTest::newRow("no customer picker") << "loan" << WindowKind::CustomerPicker << false;
+    }
+    void theButtonBesideTheNameBoxPicks()
+    {
+        QFETCH(QString, page);
+        QFETCH(WindowKind, picker);
+        QFETCH(bool, available);
+        makeBook(false);
+        Running run(m_dir->path(), m_clock, false,
+                    [&](ScriptedPrompter &, RecordingWindowOpener &windows) {
+            if (!available)
+                windows.setUnavailable(picker);
+        });
+        run.windows.answerPick(ChosenParty{1, QStringLiteral("王五")});
+        auto *button = run.control<QToolButton>(qPrintable(page + "PartyPickButton"));
+        QCOMPARE(button->isEnabled(), available);
+        QVERIFY(!button->accessibleName().isEmpty());
+        button->click();
+        QCOMPARE(run.windows.calls(), available ? QList<Call>{Call{picker}} : QList<Call>{});
+        QCOMPARE(run.control<QLineEdit>(qPrintable(page + "PartyEdit"))->text(),
+                 available ? QStringLiteral("王五") : QString());
     }
 
     void toolbarEntriesOpenTheirWindows()
