@@ -2,6 +2,7 @@
 
 #include "cli/calculatorcommands.h"
 #include "cli/collectioncommands.h"
+#include "cli/customercommands.h"
 #include "cli/datacommands.h"
 #include "cli/democommands.h"
 #include "cli/financingcommands.h"
@@ -9,6 +10,7 @@
 #include "cli/loancommands.h"
 #include "cli/maintenancecommands.h"
 #include "cli/partycommands.h"
+#include "cli/providercommands.h"
 #include "core/store/engineversion.h"
 
 #include <algorithm>
@@ -24,7 +26,8 @@ const QString kVersionSwitch = QStringLiteral("--version");
 QList<Command> allCommands()
 {
     QList<Command> commands;
-    commands << dataCommands() << calculatorCommands() << partyCommands() << loanCommands()
+    commands << dataCommands() << calculatorCommands() << partyCommands() << customerCommands()
+             << providerCommands() << loanCommands()
              << financingCommands() << demoCommands() << listCommands() << collectionCommands()
              << maintenanceCommands();
     return commands;
@@ -116,11 +119,11 @@ QString groupUsage(const QString &group, const QList<Command> &members)
     return lines.join(u'\n');
 }
 
-QString subcommandList(const QList<Command> &members)
+QString subcommandList(const QString &group, const QList<Command> &members)
 {
     QStringList names;
     for (const Command &command : members)
-        names << command.name.section(u' ', 1);
+        names << command.name.mid(group.size() + 1);
     return names.join(QStringLiteral(", "));
 }
 
@@ -179,7 +182,7 @@ int runHelp(const QList<Command> &commands, const QStringList &topics, QTextStre
         return ExitSuccess;
     }
     const QList<Command> members = groupCommands(commands, topic);
-    if (topics.size() == 1 && !members.isEmpty()) {
+    if (!members.isEmpty()) {
         out << groupUsage(topic, members) << '\n';
         return ExitSuccess;
     }
@@ -210,13 +213,27 @@ int dispatch(const QStringList &args, QTextStream &out, QTextStream &err,
                 return ExitSuccess;
             }
             throw UsageError(QStringLiteral("缺少子命令：%1（可选 %2；见 lendctl help %1）")
-                                 .arg(name, subcommandList(members)));
+                                 .arg(name, subcommandList(name, members)));
         }
         const QString group = name;
         name += u' ' + rest.takeAt(subIndex);
+        // A subgroup's command is the word after it: "lendctl provider class add".
+        const QList<Command> subMembers = groupCommands(commands, name);
+        if (!findCommand(commands, name) && !subMembers.isEmpty()) {
+            const qsizetype next = commandIndex(rest, subIndex);
+            if (next < 0) {
+                if (helpAsked) {
+                    out << groupUsage(name, subMembers) << '\n';
+                    return ExitSuccess;
+                }
+                throw UsageError(QStringLiteral("缺少子命令：%1（可选 %2；见 lendctl help %1）")
+                                     .arg(name, subcommandList(name, subMembers)));
+            }
+            name += u' ' + rest.takeAt(next);
+        }
         if (!findCommand(commands, name))
             throw UsageError(QStringLiteral("未知的子命令：%1（可选 %2；见 lendctl help %3）")
-                                 .arg(name, subcommandList(members), group));
+                                 .arg(name, subcommandList(group, members), group));
     }
 
     if (name.isEmpty() && !helpAsked && args.contains(kVersionSwitch))

@@ -75,12 +75,14 @@ struct CustomerRecord
     QList<Contact> contacts; // in the order they were added
 };
 
-// A text field of the customer editor with its label and input limit in GBK bytes (0: none).
+// A text field of the customer editor with its label, input limit in GBK bytes (0: none) and
+// column of TBuy.
 struct CustomerTextField
 {
     QString label;
     QString Customer::*member;
     int limit;
+    QString column;
 };
 // Every text field of the editor, in its tab order.
 const QList<CustomerTextField> &customerTextFields();

@@ -73,6 +73,21 @@ QList<ProviderClass> ProviderClassStore::classes()
     return result;
 }
 
+const ListColumns<ProviderClass> &ProviderClassStore::columns()
+{
+    static const ListColumns<ProviderClass> columns{
+        {.field = "TypeCode", .title = "分类编码", .value = &ProviderClass::typeCode},
+        {.field = "TypeName", .title = "分类名称", .value = &ProviderClass::typeName},
+        {.field = "ParTypeCode", .title = "上级分类", .value = &ProviderClass::parentCode},
+        {.field = "nLeveal",
+         .title = "级别",
+         .kind = ColumnKind::Code,
+         .codeCaptions = {"根分类", "下级分类"},
+         .value = &ProviderClass::level},
+    };
+    return columns;
+}
+
 std::optional<ProviderClass> ProviderClassStore::find(const QString &typeCode)
 {
     Statement st = m_db.prepare(QStringLiteral("SELECT TypeCode, TypeName, ParTypeCode, nLeveal "

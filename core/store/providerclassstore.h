@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/store/database.h"
+#include "core/store/listcolumn.h"
 
 #include <QList>
 #include <QString>
@@ -59,6 +60,8 @@ public:
 
     // Every class in code order. Throws StoreError.
     QList<ProviderClass> classes();
+    // The columns of the class list lendctl prints.
+    static const ListColumns<ProviderClass> &columns();
     std::optional<ProviderClass> find(const QString &typeCode);
 
     // The next free code under `parentCode` (empty for a root): the greatest code there plus

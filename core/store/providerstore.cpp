@@ -31,20 +31,20 @@ QStringList fundSourceCaptions()
 const QList<ProviderTextField> &providerTextFields()
 {
     static const QList<ProviderTextField> fields{
-        {QStringLiteral("拆借人名称"), &Provider::name, 50},
-        {QStringLiteral("拆借人简码"), &Provider::code, 30},
-        {QStringLiteral("联系电话"), &Provider::tel, 30},
-        {QStringLiteral("传    真"), &Provider::fax, 20},
-        {QStringLiteral("手机号码"), &Provider::mobile, 30},
-        {QStringLiteral("联系地址"), &Provider::address, 50},
-        {QStringLiteral("联 系 人"), &Provider::linkName, 10},
-        {QStringLiteral("邮政编码"), &Provider::postCode, 10},
-        {QStringLiteral("联系网址"), &Provider::homePage, 30},
-        {QStringLiteral("电子邮件"), &Provider::email, 20},
-        {QStringLiteral("税    号"), &Provider::taxCode, 30},
-        {QStringLiteral("开户银行"), &Provider::bank, 40},
-        {QStringLiteral("银行帐号"), &Provider::bankNo, 40},
-        {QStringLiteral("其他信息"), &Provider::remark, 100},
+        {QStringLiteral("拆借人名称"), &Provider::name, 50, QStringLiteral("ClientName")},
+        {QStringLiteral("拆借人简码"), &Provider::code, 30, QStringLiteral("ClientCode")},
+        {QStringLiteral("联系电话"), &Provider::tel, 30, QStringLiteral("Tele")},
+        {QStringLiteral("传    真"), &Provider::fax, 20, QStringLiteral("Fax")},
+        {QStringLiteral("手机号码"), &Provider::mobile, 30, QStringLiteral("MobileCode")},
+        {QStringLiteral("联系地址"), &Provider::address, 50, QStringLiteral("Address")},
+        {QStringLiteral("联 系 人"), &Provider::linkName, 10, QStringLiteral("LinkName")},
+        {QStringLiteral("邮政编码"), &Provider::postCode, 10, QStringLiteral("PostCode")},
+        {QStringLiteral("联系网址"), &Provider::homePage, 30, QStringLiteral("HomePage")},
+        {QStringLiteral("电子邮件"), &Provider::email, 20, QStringLiteral("EMail")},
+        {QStringLiteral("税    号"), &Provider::taxCode, 30, QStringLiteral("TaxCode")},
+        {QStringLiteral("开户银行"), &Provider::bank, 40, QStringLiteral("Bank")},
+        {QStringLiteral("银行帐号"), &Provider::bankNo, 40, QStringLiteral("BankNo")},
+        {QStringLiteral("其他信息"), &Provider::remark, 100, QStringLiteral("Desp")},
     };
     return fields;
 }

@@ -47,12 +47,14 @@ struct Provider
     bool operator==(const Provider &) const = default;
 };
 
-// A text field of the provider editor with its label and input limit in GBK bytes.
+// A text field of the provider editor with its label, input limit in GBK bytes and column of
+// TProvider.
 struct ProviderTextField
 {
     QString label;
     QString Provider::*member;
     int limit;
+    QString column;
 };
 // Every text field of the editor, in its tab order.
 const QList<ProviderTextField> &providerTextFields();
