@@ -56,8 +56,7 @@ QString spoken(QString label)
 qint64 idOf(const Arguments &args)
 {
     bool ok = false;
-    const qint64 id =
-        args.positionals().isEmpty() ? 0 : args.positionals().first().toLongLong(&ok);
+    const qint64 id = args.positionals().isEmpty() ? 0 : args.positionals().first().toLongLong(&ok);
     if (!ok || id <= 0)
         throw UsageError(QStringLiteral("缺少客户编号 ID（见 lendctl customer list）"));
     return id;
@@ -74,9 +73,9 @@ QList<Field> customerFields(const Customer &c)
     for (const CustomerTextField &field : customerTextFields()) {
         fields << Field{field.column, spoken(field.label), Cell::text(c.*field.member)};
         if (field.member == &Customer::shortName)
-            fields << Field{QStringLiteral("AreaClass"), QStringLiteral("区域类别"),
-                            Cell::integer(c.areaClass,
-                                          areaClassEditorCaptions().value(c.areaClass))};
+            fields << Field{
+                QStringLiteral("AreaClass"), QStringLiteral("区域类别"),
+                Cell::integer(c.areaClass, areaClassEditorCaptions().value(c.areaClass))};
         if (field.member == &Customer::linkName)
             fields << Field{QStringLiteral("Sex"), QStringLiteral("性别"),
                             Cell::integer(c.sex, sexCaptions().value(c.sex))};
@@ -88,8 +87,7 @@ void writeCustomer(const Context &context, Format format, const CustomerRecord &
                    const QString &heading = {})
 {
     const ListRows contacts = listRows(
-        contactColumns(),
-        std::vector<Contact>(record.contacts.cbegin(), record.contacts.cend()));
+        contactColumns(), std::vector<Contact>(record.contacts.cbegin(), record.contacts.cend()));
     if (format == Format::Json) {
         context.out() << jsonObject({{QStringLiteral("Customer"),
                                       jsonFields(customerFields(record.customer))},
@@ -111,8 +109,7 @@ int runList(const Arguments &args, const Context &context)
     if (args.isSet(QStringLiteral("name")))
         filter.nameOrCode = args.text(QStringLiteral("name"));
     if (args.isSet(QStringLiteral("area"))) {
-        const int area =
-            args.choice(QStringLiteral("area"), areaNames() << QStringLiteral("all"));
+        const int area = args.choice(QStringLiteral("area"), areaNames() << QStringLiteral("all"));
         if (area < 3)
             filter.areaClass = area;
     }
@@ -196,8 +193,9 @@ QList<Command> customerCommands()
     list.synopsis =
         QStringLiteral("[--name TEXT] [--area local|other|abroad|all] [--format table|csv|json]");
     list.summary = QStringLiteral("客户列表（客户信息管理），按客户简码排序");
-    list.details = QStringLiteral("--name 为客户名称或简码包含的文字；--area 为区域类别：local "
-                                  "本市，other 国内其他地区，abroad 境外(含港、澳、台)，all 全部。");
+    list.details =
+        QStringLiteral("--name 为客户名称或简码包含的文字；--area 为区域类别：local "
+                       "本市，other 国内其他地区，abroad 境外(含港、澳、台)，all 全部。");
     list.options = {
         {QStringLiteral("name"), QStringLiteral("TEXT"), QStringLiteral("客户名称/简码包含的文字")},
         {QStringLiteral("area"), QStringLiteral("AREA"), QStringLiteral("区域类别")},

@@ -26,10 +26,10 @@ const QString kVersionSwitch = QStringLiteral("--version");
 QList<Command> allCommands()
 {
     QList<Command> commands;
-    commands << dataCommands() << calculatorCommands() << partyCommands() << customerCommands()
-             << providerCommands() << loanCommands()
+    commands << dataCommands() << calculatorCommands() << partyCommands() << loanCommands()
              << financingCommands() << demoCommands() << listCommands() << collectionCommands()
              << maintenanceCommands();
+    commands << customerCommands() << providerCommands();
     return commands;
 }
 

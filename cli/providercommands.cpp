@@ -16,13 +16,20 @@ struct FieldOption
     const char *option;
 };
 constexpr FieldOption kFieldOptions[] = {
-    {&Provider::name, "name"},          {&Provider::code, "code"},
-    {&Provider::tel, "tel"},            {&Provider::fax, "fax"},
-    {&Provider::mobile, "mobile"},      {&Provider::address, "address"},
-    {&Provider::linkName, "link-name"}, {&Provider::postCode, "post-code"},
-    {&Provider::homePage, "home-page"}, {&Provider::email, "email"},
-    {&Provider::taxCode, "tax-code"},   {&Provider::bank, "bank"},
-    {&Provider::bankNo, "bank-no"},     {&Provider::remark, "remark"},
+    {&Provider::name, "name"},
+    {&Provider::code, "code"},
+    {&Provider::tel, "tel"},
+    {&Provider::fax, "fax"},
+    {&Provider::mobile, "mobile"},
+    {&Provider::address, "address"},
+    {&Provider::linkName, "link-name"},
+    {&Provider::postCode, "post-code"},
+    {&Provider::homePage, "home-page"},
+    {&Provider::email, "email"},
+    {&Provider::taxCode, "tax-code"},
+    {&Provider::bank, "bank"},
+    {&Provider::bankNo, "bank-no"},
+    {&Provider::remark, "remark"},
 };
 
 const QString kTypeCode = QStringLiteral("type-code");
@@ -65,8 +72,9 @@ QString classNotFound(const QString &code)
 
 QList<Field> providerFields(const Provider &p)
 {
-    QList<Field> fields{{QStringLiteral("ID"), QStringLiteral("ID"), Cell::integer(p.id)},
-                        {QStringLiteral("TypeCode"), QStringLiteral("分类"), Cell::text(p.typeCode)}};
+    QList<Field> fields{
+        {QStringLiteral("ID"), QStringLiteral("ID"), Cell::integer(p.id)},
+        {QStringLiteral("TypeCode"), QStringLiteral("分类"), Cell::text(p.typeCode)}};
     for (const ProviderTextField &field : providerTextFields())
         fields << Field{field.column, spoken(field.label), Cell::text(p.*field.member)};
     fields << Field{QStringLiteral("MainType"), QStringLiteral("融资类别"),
@@ -145,7 +153,8 @@ int runEdit(const Arguments &args, const Context &context)
     const AddOutcome outcome = store.save(*provider);
     if (!outcome.added())
         return refuse(context, format, {outcome.refusal});
-    writeFieldsAs(context, format, providerFields(*store.load(id)), QStringLiteral("已保存拆借人。"));
+    writeFieldsAs(context, format, providerFields(*store.load(id)),
+                  QStringLiteral("已保存拆借人。"));
     return ExitSuccess;
 }
 
@@ -160,11 +169,11 @@ int runDelete(const Arguments &args, const Context &context)
         return refuse(context, format, {notFound(id)});
     if (store.remove(id) == ProviderStore::DeleteResult::Refused)
         return refuse(context, format, {ProviderStore::deleteRefusalText()});
-    writeFieldsAs(context, format,
-                  {{QStringLiteral("ID"), QStringLiteral("ID"), Cell::integer(id)},
-                   {QStringLiteral("ClientName"), QStringLiteral("拆借人名称"),
-                    Cell::text(provider->name)}},
-                  QStringLiteral("已删除拆借人。"));
+    writeFieldsAs(
+        context, format,
+        {{QStringLiteral("ID"), QStringLiteral("ID"), Cell::integer(id)},
+         {QStringLiteral("ClientName"), QStringLiteral("拆借人名称"), Cell::text(provider->name)}},
+        QStringLiteral("已删除拆借人。"));
     return ExitSuccess;
 }
 

@@ -165,8 +165,8 @@ AddOutcome CustomerStore::add(const CustomerInput &input)
 
 std::optional<CustomerRecord> CustomerStore::load(qint64 id)
 {
-    Statement st = m_db.prepare(QStringLiteral("SELECT %1 FROM TBuy WHERE ID = ?")
-                                    .arg(QLatin1String(kCustomerColumns)));
+    Statement st = m_db.prepare(
+        QStringLiteral("SELECT %1 FROM TBuy WHERE ID = ?").arg(QLatin1String(kCustomerColumns)));
     st.bind(1, id);
     if (!st.step())
         return std::nullopt;
@@ -252,8 +252,7 @@ void CustomerStore::writeContacts(qint64 customerId, const QList<Contact> &conta
         if (contact.id >= 0)
             kept.append(contact.id);
     }
-    Statement stored =
-        m_db.prepare(QStringLiteral("SELECT ID FROM TBuyLinker WHERE MainID = ?"));
+    Statement stored = m_db.prepare(QStringLiteral("SELECT ID FROM TBuyLinker WHERE MainID = ?"));
     stored.bind(1, customerId);
     QList<qint64> removed;
     while (stored.step()) {

@@ -19,7 +19,7 @@ namespace lend {
 // The area class codes (AreaClass 0, 1, 2) as the editor's box names them and as the list and
 // its filter name them; the list filter adds "全部" after them.
 QStringList areaClassEditorCaptions(); // "本省市", "其他省市", "境外(含港、澳、台)"
-QStringList areaClassListCaptions();   // "本市", "国内其他地区", "境外(含港、澳、台)"
+QStringList areaClassListCaptions(); // "本市", "国内其他地区", "境外(含港、澳、台)"
 // The region picker applies to code 1 ("其他省市") only.
 constexpr int kAreaClassWithRegion = 1;
 QStringList sexCaptions(); // Sex 0 "男", 1 "女", 2 "组织"
@@ -27,24 +27,24 @@ QStringList sexCaptions(); // Sex 0 "男", 1 "女", 2 "组织"
 // A TBuy row as the customer editor shows it; texts are stored as typed (blanks included).
 struct Customer
 {
-    qint64 id = -1; // -1 for a customer not saved yet
-    QString name;   // Name "客户名称"
-    QString code;   // Code "客户简码"
-    QString shortName; // NameJC "客户简称"
-    int areaClass = 0; // AreaClass
-    QString city;      // City "所 在 地"
-    QString linkName;  // LinkName "联 系 人"
-    int sex = 0;       // Sex
-    QString mobile;    // Mobile "联系手机"
-    QString idNumber;  // SFCode "身份证号"
-    QString tel;       // Tel "联系电话"
-    QString email;     // EMail "电子邮件"
-    QString fax;       // Fax "传    真"
-    QString address;   // Address "联系地址"
-    QString postCode;  // PostCode "邮政编码"
-    QString homePage;  // HomePage "网    址"
-    QString bank;      // Bank "开户银行"
-    QString bankNo;    // BankNo "银行帐号"
+    qint64 id = -1;        // -1 for a customer not saved yet
+    QString name;          // Name "客户名称"
+    QString code;          // Code "客户简码"
+    QString shortName;     // NameJC "客户简称"
+    int areaClass = 0;     // AreaClass
+    QString city;          // City "所 在 地"
+    QString linkName;      // LinkName "联 系 人"
+    int sex = 0;           // Sex
+    QString mobile;        // Mobile "联系手机"
+    QString idNumber;      // SFCode "身份证号"
+    QString tel;           // Tel "联系电话"
+    QString email;         // EMail "电子邮件"
+    QString fax;           // Fax "传    真"
+    QString address;       // Address "联系地址"
+    QString postCode;      // PostCode "邮政编码"
+    QString homePage;      // HomePage "网    址"
+    QString bank;          // Bank "开户银行"
+    QString bankNo;        // BankNo "银行帐号"
     QString legalPerson;   // FR "法    人"
     QString capital;       // ZCZB "注册资本", a text
     QString businessScope; // JYFW "经营范围"
@@ -55,7 +55,7 @@ struct Customer
 // A further contact person of a customer (TBuyLinker).
 struct Contact
 {
-    qint64 id = -1; // -1 for a row not saved yet
+    qint64 id = -1;   // -1 for a row not saved yet
     QString name;     // Name "姓    名", required
     QString duty;     // Duty "职    务"
     QString idNumber; // SFCode "身 份 证"; stored as one blank when left empty
@@ -138,11 +138,11 @@ public:
     // The customer of that exact name.
     std::optional<qint64> idOfName(const QString &name);
 
-    static QString saveFailureText();   // "保存数据发生错误，可能与服务器的连接已经断开！"
+    static QString saveFailureText(); // "保存数据发生错误，可能与服务器的连接已经断开！"
     static QString deleteRefusalText(); // "选定顾客资料已经在合同信息中使用，不能删除！"
     static QString deleteQuestion(const QString &name); // "您确认删除选定信息[…]吗？"
-    static QString guardFailureText();  // the guard's query failed
-    static QString deleteFailureText(); // the delete itself failed
+    static QString guardFailureText();                  // the guard's query failed
+    static QString deleteFailureText();                 // the delete itself failed
 
 private:
     std::optional<QString> fieldRefusal(const CustomerRecord &record);

@@ -107,15 +107,15 @@ std::optional<QString> ProviderClassStore::nextCode(const QString &parentCode)
     if (greatest.isEmpty())
         return parentCode + QStringLiteral("0001");
     // A child's code carries its root's four digits first.
-    const QString own = greatest.size() > kSequenceDigits ? greatest.mid(kSequenceDigits) : greatest;
+    const QString own =
+        greatest.size() > kSequenceDigits ? greatest.mid(kSequenceDigits) : greatest;
     const int next = own.toInt() + 1;
     if (next > kLastSequence)
         return std::nullopt;
     return parentCode + QStringLiteral("%1").arg(next, kSequenceDigits, 10, QLatin1Char('0'));
 }
 
-ProviderClassStore::Outcome ProviderClassStore::add(const QString &parentCode,
-                                                       const QString &name)
+ProviderClassStore::Outcome ProviderClassStore::add(const QString &parentCode, const QString &name)
 {
     const QString shortened = shortenedClassName(name);
     if (auto refusal = nameRefusal(shortened))
@@ -140,7 +140,7 @@ ProviderClassStore::Outcome ProviderClassStore::addRoot(const QString &name)
 }
 
 ProviderClassStore::Outcome ProviderClassStore::addChild(const QString &rootCode,
-                                                            const QString &name)
+                                                         const QString &name)
 {
     const std::optional<ProviderClass> root = find(rootCode);
     if (!root || !root->isRoot())
@@ -148,8 +148,7 @@ ProviderClassStore::Outcome ProviderClassStore::addChild(const QString &rootCode
     return add(rootCode, name);
 }
 
-ProviderClassStore::Outcome ProviderClassStore::rename(const QString &typeCode,
-                                                       const QString &name)
+ProviderClassStore::Outcome ProviderClassStore::rename(const QString &typeCode, const QString &name)
 {
     const QString shortened = shortenedClassName(name);
     if (auto refusal = nameRefusal(shortened))

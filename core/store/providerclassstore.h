@@ -81,16 +81,16 @@ public:
     // Deletes the class, checking the guards again inside the transaction.
     DeleteResult remove(const QString &typeCode);
 
-    static QString rootPrompt();        // "输入供应商主分类名称"
-    static QString childPrompt();       // "输入供应商二级分类名称"
-    static QString renamePrompt();      // "输入新的供应商分类名称"
-    static QString childOfChildText();  // "选择根分类再添加下级"
-    static QString hasChildrenText();   // "指定分类下有子分类，不能直接删除！请先删除子分类！"
-    static QString hasProvidersText();  // "选定分类下有供应商资料，不能删除！"
-    static QString deleteQuestion();    // "您确认删除吗？"
-    static QString failureText();       // "读取数据出现错误。"
+    static QString rootPrompt();       // "输入供应商主分类名称"
+    static QString childPrompt();      // "输入供应商二级分类名称"
+    static QString renamePrompt();     // "输入新的供应商分类名称"
+    static QString childOfChildText(); // "选择根分类再添加下级"
+    static QString hasChildrenText(); // "指定分类下有子分类，不能直接删除！请先删除子分类！"
+    static QString hasProvidersText(); // "选定分类下有供应商资料，不能删除！"
+    static QString deleteQuestion();   // "您确认删除吗？"
+    static QString failureText();      // "读取数据出现错误。"
     static QString deleteFailureText(); // "删除数据发生错误，可能该分类已经被使用。"
-    static QString pickChildText();     // "请选择下级分类！"
+    static QString pickChildText(); // "请选择下级分类！"
 
 private:
     DeleteResult deleteCheck(const QString &typeCode);

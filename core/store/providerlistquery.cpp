@@ -33,8 +33,8 @@ std::vector<ProviderListRow> ProviderListQuery::run(const ProviderListFilter &fi
     if (filter.typeCode)
         conditions.add(QStringLiteral("TypeCode = ?"), {*filter.typeCode});
     if (!filter.nameOrCode.isEmpty())
-        conditions.add(nameOrCodeContains(QStringLiteral("ClientName"), QStringLiteral("ClientCode"),
-                                          filter.nameOrCode));
+        conditions.add(nameOrCodeContains(QStringLiteral("ClientName"),
+                                          QStringLiteral("ClientCode"), filter.nameOrCode));
     Statement st = m_db.prepare(
         QStringLiteral("SELECT ID, TypeCode, ClientName, ClientCode, Tele, MobileCode, Fax, EMail, "
                        "Address, PostCode, HomePage, TaxCode, Bank, BankNo, Desp FROM TProvider") +

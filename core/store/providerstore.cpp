@@ -208,8 +208,7 @@ QString ProviderStore::moveFailureText()
 
 QString ProviderStore::deleteRefusalText()
 {
-    return QStringLiteral(
-        "该融资人已经有帐务数据产生，不能直接删除，您只能修改该融资人的名称");
+    return QStringLiteral("该融资人已经有帐务数据产生，不能直接删除，您只能修改该融资人的名称");
 }
 
 QString ProviderStore::deleteQuestion()

@@ -27,22 +27,22 @@ QStringList fundSourceCaptions();             // in the order of the codes
 // A TProvider row as the provider editor shows it; texts are stored as typed.
 struct Provider
 {
-    qint64 id = -1;   // -1 for a provider not saved yet
-    QString typeCode; // TypeCode, the class
-    QString name;     // ClientName "拆借人名称"
-    QString code;     // ClientCode "拆借人简码"
-    QString tel;      // Tele "联系电话"
-    QString fax;      // Fax "传    真"
-    QString mobile;   // MobileCode "手机号码"
-    QString address;  // Address "联系地址"
-    QString linkName; // LinkName "联 系 人"
-    QString postCode; // PostCode "邮政编码"
-    QString homePage; // HomePage "联系网址"
-    QString email;    // EMail "电子邮件"
-    QString taxCode;  // TaxCode "税    号"
-    QString bank;     // Bank "开户银行"
-    QString bankNo;   // BankNo "银行帐号"
-    QString remark;   // Desp "其他信息", several lines
+    qint64 id = -1;                          // -1 for a provider not saved yet
+    QString typeCode;                        // TypeCode, the class
+    QString name;                            // ClientName "拆借人名称"
+    QString code;                            // ClientCode "拆借人简码"
+    QString tel;                             // Tele "联系电话"
+    QString fax;                             // Fax "传    真"
+    QString mobile;                          // MobileCode "手机号码"
+    QString address;                         // Address "联系地址"
+    QString linkName;                        // LinkName "联 系 人"
+    QString postCode;                        // PostCode "邮政编码"
+    QString homePage;                        // HomePage "联系网址"
+    QString email;                           // EMail "电子邮件"
+    QString taxCode;                         // TaxCode "税    号"
+    QString bank;                            // Bank "开户银行"
+    QString bankNo;                          // BankNo "银行帐号"
+    QString remark;                          // Desp "其他信息", several lines
     FundSource source = FundSource::Outside; // MainType "融资类别"
     bool operator==(const Provider &) const = default;
 };

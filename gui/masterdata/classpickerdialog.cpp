@@ -64,8 +64,8 @@ bool ClassPickerDialog::load()
         item->setText(0, cls.typeName);
         item->setData(0, kCodeRole, cls.typeCode);
         item->setData(0, kNameRole, cls.typeName);
-        item->setIcon(0, style()->standardIcon(cls.isRoot() ? QStyle::SP_DirIcon
-                                                            : QStyle::SP_FileIcon));
+        item->setIcon(
+            0, style()->standardIcon(cls.isRoot() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
         return item;
     };
     const ProviderClassTree tree = sortedByName(classTree(classes));
@@ -92,10 +92,10 @@ void ClassPickerDialog::pickCurrent()
         return;
     }
     const QString code = item->data(0, kCodeRole).toString();
-    m_picked = ProviderClass{code, item->data(0, kNameRole).toString(),
-                             item->parent() ? item->parent()->data(0, kCodeRole).toString()
-                                            : QString(),
-                             item->parent() ? 1 : 0};
+    m_picked =
+        ProviderClass{code, item->data(0, kNameRole).toString(),
+                      item->parent() ? item->parent()->data(0, kCodeRole).toString() : QString(),
+                      item->parent() ? 1 : 0};
     accept();
 }
 

@@ -141,7 +141,8 @@ CustomerEditDialog::CustomerEditDialog(const WindowServices &services, Dialogs d
     m_contactGrid->setColumns(gridColumns(contactColumns()));
     m_contactGrid->setControlName(QStringLiteral("contactGrid"), QStringLiteral("其他联系人"));
     m_contactGrid->setMinimumHeight(120);
-    QPushButton *addContactButton = button(QStringLiteral("增加"), QStringLiteral("contactAddButton"));
+    QPushButton *addContactButton =
+        button(QStringLiteral("增加"), QStringLiteral("contactAddButton"));
     QPushButton *editContactButton =
         button(QStringLiteral("修改"), QStringLiteral("contactEditButton"));
     QPushButton *removeContactButton =
@@ -348,7 +349,7 @@ bool editCustomer(const WindowServices &services, QWidget *parent, qint64 id)
     CustomerEditDialog::Dialogs dialogs{
         [&services, &editor] { return pickRegion(services, editor); },
         [&services, &editor](const Contact &initial) {
-            return lend::editContact(services, editor, initial);
+        return lend::editContact(services, editor, initial);
         }};
     CustomerEditDialog dialog(services, std::move(dialogs), parent);
     editor = &dialog;

@@ -49,8 +49,9 @@ ProviderDialog::ProviderDialog(const WindowServices &services, bool picking, Dia
     nameControl(m_tree, QStringLiteral("providerClassTree"), QStringLiteral("拆借人资料分类"));
     QPushButton *addRoot = button(QStringLiteral("添加根"), QStringLiteral("classAddRootButton"),
                                   QStringLiteral("添加根分组"));
-    QPushButton *addChild = button(QStringLiteral("添加下级"), QStringLiteral("classAddChildButton"),
-                                   QStringLiteral("添加下级分组"));
+    QPushButton *addChild =
+        button(QStringLiteral("添加下级"), QStringLiteral("classAddChildButton"),
+               QStringLiteral("添加下级分组"));
     QPushButton *rename = button(QStringLiteral("修改"), QStringLiteral("classRenameButton"),
                                  QStringLiteral("修改分组名称"));
     QPushButton *removeClass = button(QStringLiteral("删除"), QStringLiteral("classDeleteButton"),
@@ -81,7 +82,8 @@ ProviderDialog::ProviderDialog(const WindowServices &services, bool picking, Dia
     m_add = button(QStringLiteral("增加(&A)"), QStringLiteral("providerAddButton"));
     m_add->setEnabled(false); // until a class is chosen
     QPushButton *edit = button(QStringLiteral("修改(&E)"), QStringLiteral("providerEditButton"));
-    QPushButton *remove = button(QStringLiteral("删除(&D)"), QStringLiteral("providerDeleteButton"));
+    QPushButton *remove =
+        button(QStringLiteral("删除(&D)"), QStringLiteral("providerDeleteButton"));
     QPushButton *pick = button(QStringLiteral("选中(&S)"), QStringLiteral("providerPickButton"));
     pick->setVisible(picking);
     QPushButton *close = button(QStringLiteral("关闭(&X)"), QStringLiteral("providerCloseButton"));
@@ -135,8 +137,8 @@ QTreeWidgetItem *ProviderDialog::classItem(const ProviderClass &cls, QTreeWidget
     auto *item = under ? new QTreeWidgetItem(under) : new QTreeWidgetItem(m_tree);
     item->setText(0, cls.typeName);
     item->setData(0, kClassRole, QStringList{cls.typeCode, cls.parentCode});
-    item->setIcon(0, style()->standardIcon(cls.isRoot() ? QStyle::SP_DirIcon
-                                                        : QStyle::SP_FileIcon));
+    item->setIcon(0,
+                  style()->standardIcon(cls.isRoot() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
     return item;
 }
 
@@ -403,7 +405,7 @@ std::optional<ChosenParty> runProviderWindow(const WindowServices &services, QWi
     ProviderDialog *window = nullptr;
     ProviderDialog::Dialogs dialogs{
         [&services, &window](const QString &typeCode, qint64 id) {
-            return editProvider(services, window, typeCode, id);
+        return editProvider(services, window, typeCode, id);
         },
         [&services, &window] { return pickProviderClass(services, window); }};
     ProviderDialog dialog(services, picking, std::move(dialogs), parent);

@@ -71,7 +71,8 @@ RegionPickerDialog::RegionPickerDialog(const WindowServices &services, RegionDat
     lists->addWidget(cityGroup);
     lists->addWidget(areaGroup);
 
-    QPushButton *province = button(QStringLiteral("选中省市"), QStringLiteral("regionProvinceButton"));
+    QPushButton *province =
+        button(QStringLiteral("选中省市"), QStringLiteral("regionProvinceButton"));
     QPushButton *city = button(QStringLiteral("选中城市"), QStringLiteral("regionCityButton"));
     QPushButton *area = button(QStringLiteral("选中区县"), QStringLiteral("regionAreaButton"));
     QPushButton *cancel = button(QStringLiteral("取消"), QStringLiteral("regionCancelButton"));
@@ -124,7 +125,8 @@ void RegionPickerDialog::showCities()
     QList<std::pair<QString, QString>> cities;
     if (m_provinces->currentRow() >= 0) {
         try {
-            for (const RegionCity &c : m_regions.cities(current(m_provinces, QStringLiteral("Key"))))
+            for (const RegionCity &c :
+                 m_regions.cities(current(m_provinces, QStringLiteral("Key"))))
                 cities.append({c.cityID, c.city});
         } catch (const StoreError &) {
             m_services.prompter.warning(kReadError);

@@ -89,10 +89,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("all in code order") << QStringList{}
-                                           << QStringList{"O'Brien 100%", "王𠀀", "张三"};
-        QTest::newRow("percent literally") << QStringList{"--name", "0%"}
-                                           << QStringList{"O'Brien 100%"};
+        QTest::newRow("all in code order")
+            << QStringList{} << QStringList{"O'Brien 100%", "王𠀀", "张三"};
+        QTest::newRow("percent literally")
+            << QStringList{"--name", "0%"} << QStringList{"O'Brien 100%"};
         QTest::newRow("apostrophe") << QStringList{"--name", "'B"} << QStringList{"O'Brien 100%"};
         QTest::newRow("code") << QStringList{"--name", "zs"} << QStringList{"张三"};
         QTest::newRow("rare character") << QStringList{"--name", "𠀀"} << QStringList{"王𠀀"};
@@ -117,7 +117,8 @@ private slots:
         QCOMPARE(edited.value(QStringLiteral("Code")).toString(), QStringLiteral("ZSF"));
         QCOMPARE(edited.value(QStringLiteral("AreaClass")).toInt(), 1);
         QCOMPARE(edited.value(QStringLiteral("Sex")).toInt(), 2);
-        QCOMPARE(edited.value(QStringLiteral("City")).toString(), QStringLiteral("广东省\\东莞市\\"));
+        QCOMPARE(edited.value(QStringLiteral("City")).toString(),
+                 QStringLiteral("广东省\\东莞市\\"));
         QCOMPARE(refusal({"customer", "edit", "1", "--bank", QString(11, u'银')}),
                  QStringLiteral("开户银行不能超过20个字节（一个汉字算两个）！"));
         QCOMPARE(refusal({"customer", "edit", "1", "--name", "O'Brien 100%"}),
@@ -143,8 +144,9 @@ private slots:
                  0);
         QCOMPARE(refusal({"customer", "delete", "1"}),
                  QStringLiteral("选定顾客资料已经在合同信息中使用，不能删除！"));
-        QCOMPARE(json({"customer", "delete", "2"}).object().value(QStringLiteral("Name")).toString(),
-                 QStringLiteral("O'Brien 100%"));
+        QCOMPARE(
+            json({"customer", "delete", "2"}).object().value(QStringLiteral("Name")).toString(),
+            QStringLiteral("O'Brien 100%"));
         QCOMPARE(names(json({"customer", "list"}), "Name"), QStringList({"王𠀀", "张三"}));
     }
 
@@ -165,10 +167,9 @@ private slots:
         // A class with child classes is no target of a move.
         QCOMPARE(refusal({"provider", "edit", "1", "--type-code", "0001"}),
                  QStringLiteral("请选择下级分类！"));
-        QCOMPARE(json({"provider", "edit", "1", "--type-code", "00010001"})
-                     .object()
-                     .value("TypeCode"),
-                 QJsonValue("00010001"));
+        QCOMPARE(
+            json({"provider", "edit", "1", "--type-code", "00010001"}).object().value("TypeCode"),
+            QJsonValue("00010001"));
         QCOMPARE(names(json({"provider", "list", "--type-code", "00010001"}), "ClientName"),
                  QStringList({"甲资金"}));
         QCOMPARE(names(json({"provider", "list", "--type-code", "0001"}), "ClientName"),
@@ -195,8 +196,9 @@ private slots:
                           "--rate-type", "month", "--rate", "1", "--plan", "fin-lump-sum"})
                      .status,
                  0);
-        QCOMPARE(refusal({"provider", "delete", "1"}),
-                 QStringLiteral("该融资人已经有帐务数据产生，不能直接删除，您只能修改该融资人的名称"));
+        QCOMPARE(
+            refusal({"provider", "delete", "1"}),
+            QStringLiteral("该融资人已经有帐务数据产生，不能直接删除，您只能修改该融资人的名称"));
         QCOMPARE(lendctl({"provider", "add", "--name", "丙资金"}).status, 0);
         QCOMPARE(json({"provider", "delete", "2"}).object().value("ClientName"),
                  QJsonValue("丙资金"));

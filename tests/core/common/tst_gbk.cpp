@@ -50,9 +50,11 @@ private slots:
         QTest::newRow("surrogate pair") << "𠀀王" << true;
         QTest::newRow("empty") << "" << true;
         QTest::newRow("lone high surrogate") << QStringLiteral("王") + QChar(0xD840) << false;
-        QTest::newRow("lone low surrogate first") << QString(QChar(0xDC00)) + QStringLiteral("王") << false;
+        QTest::newRow("lone low surrogate first")
+            << QString(QChar(0xDC00)) + QStringLiteral("王") << false;
         QTest::newRow("swapped pair") << QString(QChar(0xDC00)) + QChar(0xD840) << false;
-        QTest::newRow("NUL inside") << QStringLiteral("张") + QChar(0) + QStringLiteral("三") << false;
+        QTest::newRow("NUL inside")
+            << QStringLiteral("张") + QChar(0) + QStringLiteral("三") << false;
     }
     void storableText()
     {

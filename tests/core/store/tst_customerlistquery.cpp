@@ -41,8 +41,7 @@ private slots:
         QTest::addColumn<QStringList>("names");
         const std::optional<int> all;
         QTest::newRow("everything in code order")
-            << "" << all
-            << QStringList{"O'Brien", "李四", "王𠀀", "张三", "100%利", "张_三"};
+            << "" << all << QStringList{"O'Brien", "李四", "王𠀀", "张三", "100%利", "张_三"};
         QTest::newRow("part of a name") << "三" << all << QStringList{"张三", "张_三"};
         QTest::newRow("part of a code, either case") << "zs" << all << QStringList{"张三"};
         QTest::newRow("percent found literally") << "0%" << all << QStringList{"100%利"};
@@ -50,10 +49,10 @@ private slots:
         QTest::newRow("apostrophe") << "'B" << all << QStringList{"O'Brien"};
         QTest::newRow("blank is typed text") << " " << all << QStringList{};
         QTest::newRow("rare character") << "𠀀" << all << QStringList{"王𠀀"};
-        QTest::newRow("area class 1") << "" << std::optional<int>(1)
-                                      << QStringList{"李四", "张_三"};
-        QTest::newRow("area class and text") << "张" << std::optional<int>(0)
-                                             << QStringList{"张三"};
+        QTest::newRow("area class 1")
+            << "" << std::optional<int>(1) << QStringList{"李四", "张_三"};
+        QTest::newRow("area class and text")
+            << "张" << std::optional<int>(0) << QStringList{"张三"};
     }
     void filters()
     {
@@ -69,8 +68,9 @@ private slots:
         addCustomer(t.db(), QStringLiteral("王𠀀"), QStringLiteral("W𠀀"), 2);
         // Other kinds of party share the table but are no customers.
         t.db()
-            .prepare(QStringLiteral("INSERT INTO TBuy (Name, Code, ClientType, UserType) "
-                                    "VALUES ('张三供货', 'ZSGH', 2, 0), ('张三员工', 'ZSYG', 1, 1)"))
+            .prepare(
+                QStringLiteral("INSERT INTO TBuy (Name, Code, ClientType, UserType) "
+                               "VALUES ('张三供货', 'ZSGH', 2, 0), ('张三员工', 'ZSYG', 1, 1)"))
             .exec();
         QCOMPARE(::names(CustomerListQuery(t.db()).run({text, areaClass})), names);
     }
@@ -106,9 +106,9 @@ private slots:
         QCOMPARE(titles, QStringList({"(ID)", "客户名称", "客户简码", "客户简称", "联系人",
                                       "联系电话", "手机", "联系地址", "电子邮件", "网址",
                                       "总部所在地", "区域类别", "邮政编码", "备注"}));
-        QCOMPARE(shown, QStringList({QString::number(id), "张三", "ZS", "三", "李四", "0571", "138",
-                                     "路", "a@b", "http://a", "浙江省\\杭州市", "2", "310000",
-                                     "好"}));
+        QCOMPARE(shown,
+                 QStringList({QString::number(id), "张三", "ZS", "三", "李四", "0571", "138", "路",
+                              "a@b", "http://a", "浙江省\\杭州市", "2", "310000", "好"}));
         const ListColumn<CustomerListRow> &area = CustomerListQuery::columns().at(11);
         QCOMPARE(area.codeCaptions, QStringList({"本市", "国内其他地区", "境外(含港、澳、台)"}));
         QCOMPARE(CustomerListQuery::columns().at(2).footer.countText(7), QStringLiteral("7条"));

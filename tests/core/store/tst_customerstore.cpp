@@ -78,8 +78,8 @@ Customer fullCustomer()
 // SalerID, UserType, TrackStu, ClientType as the editor writes them.
 QString storedKinds(Database &db, qint64 id)
 {
-    Statement st = db.prepare(QStringLiteral(
-        "SELECT SalerID, UserType, TrackStu, ClientType FROM TBuy WHERE ID = ?"));
+    Statement st = db.prepare(
+        QStringLiteral("SELECT SalerID, UserType, TrackStu, ClientType FROM TBuy WHERE ID = ?"));
     st.bind(1, id);
     if (!st.step())
         return {};
@@ -204,8 +204,8 @@ private slots:
         QCOMPARE(loaded->customer, expected);
         QCOMPARE(contactNames(*loaded), QStringList({"王会计| ", "李出纳|330102"}));
         // Both contact rows carry the key the customer was given.
-        Statement owners = t.db().prepare(
-            QStringLiteral("SELECT count(*) FROM TBuyLinker WHERE MainID = ?"));
+        Statement owners =
+            t.db().prepare(QStringLiteral("SELECT count(*) FROM TBuyLinker WHERE MainID = ?"));
         owners.bind(1, *outcome.id);
         QVERIFY(owners.step());
         QCOMPARE(owners.integer(0), qint64(2));
@@ -278,9 +278,13 @@ private slots:
         QTest::addColumn<QString>("contactName");
         QTest::addColumn<QString>("refusal");
         const QString lone = QStringLiteral("王") + QChar(0xD840);
-        QTest::newRow("blank name") << "  " << "" << "甲" << "客户名称不能为空！";
+        QTest::newRow("blank name") << "  "
+                                    << ""
+                                    << "甲"
+                                    << "客户名称不能为空！";
         QTest::newRow("lone surrogate in the name")
-            << lone << "" << "甲"
+            << lone << ""
+            << "甲"
             << "客户名称中含有无法保存的字符（不完整的字符或空字符），请删除后再保存！";
         QTest::newRow("NUL in the bank")
             << "张三" << QStringLiteral("工行") + QChar(0) << "甲"
@@ -290,9 +294,13 @@ private slots:
         QTest::newRow("bank of six characters outside GBK")
             << "张三" << QString(6, u'x').replace("x", "𠀀") << "甲"
             << "开户银行不能超过20个字节（一个汉字算两个）！";
-        QTest::newRow("contact without a name")
-            << "张三" << "" << "" << "请输入联系人姓名！";
-        QTest::newRow("name of another party") << "某供货商" << "" << "甲"
+        QTest::newRow("contact without a name") << "张三"
+                                                << ""
+                                                << ""
+                                                << "请输入联系人姓名！";
+        QTest::newRow("name of another party") << "某供货商"
+                                               << ""
+                                               << "甲"
                                                << "同名的顾客已经存在，请做一定的区分！";
     }
     void saveRefusals()
@@ -377,11 +385,23 @@ private slots:
         QTest::addColumn<QString>("idNumber");
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("keptIdNumber");
-        QTest::newRow("empty identity number becomes a blank") << "甲" << "" << "" << " ";
-        QTest::newRow("identity number kept") << "甲" << "3301" << "" << "3301";
-        QTest::newRow("no name") << "" << "3301" << "请输入联系人姓名！" << "3301";
+        QTest::newRow("empty identity number becomes a blank") << "甲"
+                                                               << ""
+                                                               << ""
+                                                               << " ";
+        QTest::newRow("identity number kept") << "甲"
+                                              << "3301"
+                                              << ""
+                                              << "3301";
+        QTest::newRow("no name") << ""
+                                 << "3301"
+                                 << "请输入联系人姓名！"
+                                 << "3301";
         // Only an empty name is refused; blanks are a name as typed.
-        QTest::newRow("blank name") << " " << "" << "" << " ";
+        QTest::newRow("blank name") << " "
+                                    << ""
+                                    << ""
+                                    << " ";
     }
     void contactDialogRules()
     {

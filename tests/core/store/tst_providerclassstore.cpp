@@ -40,15 +40,13 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("stored");
         QTest::newRow("first root") << QStringList{"+甲"} << QStringList{"0001 甲"};
-        QTest::newRow("freed top code reused")
-            << QStringList{"+甲", "+乙", "+丙", "-0003", "+丁"}
-            << QStringList{"0001 甲", "0002 乙", "0003 丁"};
+        QTest::newRow("freed top code reused") << QStringList{"+甲", "+乙", "+丙", "-0003", "+丁"}
+                                               << QStringList{"0001 甲", "0002 乙", "0003 丁"};
         QTest::newRow("freed middle code not reused")
             << QStringList{"+甲", "+乙", "+丙", "-0002", "+丁"}
             << QStringList{"0001 甲", "0003 丙", "0004 丁"};
-        QTest::newRow("first child of 0002")
-            << QStringList{"+甲", "+乙", "+0002/子"}
-            << QStringList{"0001 甲", "0002 乙", "00020001 子"};
+        QTest::newRow("first child of 0002") << QStringList{"+甲", "+乙", "+0002/子"}
+                                             << QStringList{"0001 甲", "0002 乙", "00020001 子"};
         QTest::newRow("children numbered per root")
             << QStringList{"+甲", "+乙", "+0001/a", "+0002/b", "+0001/c"}
             << QStringList{"0001 甲", "00010001 a", "00010002 c", "0002 乙", "00020001 b"};
@@ -63,8 +61,8 @@ private slots:
             if (step.startsWith(u'-')) {
                 QCOMPARE(store.remove(step.mid(1)), ProviderClassStore::DeleteResult::Deleted);
             } else if (step.contains(u'/')) {
-                const auto outcome = store.addChild(step.mid(1).section(u'/', 0, 0),
-                                                    step.section(u'/', 1));
+                const auto outcome =
+                    store.addChild(step.mid(1).section(u'/', 0, 0), step.section(u'/', 1));
                 QVERIFY2(outcome.stored, qPrintable(outcome.refusal));
                 QCOMPARE(outcome.stored->level, 1);
             } else {
@@ -116,10 +114,13 @@ private slots:
         QCOMPARE(store.deleteRefusal(QStringLiteral("0002")),
                  QStringLiteral("选定分类下有供应商资料，不能删除！"));
         QCOMPARE(store.deleteRefusal(QStringLiteral("00010001")), std::nullopt);
-        QCOMPARE(store.remove(QStringLiteral("0001")), ProviderClassStore::DeleteResult::HasChildren);
-        QCOMPARE(store.remove(QStringLiteral("0002")), ProviderClassStore::DeleteResult::HasProviders);
+        QCOMPARE(store.remove(QStringLiteral("0001")),
+                 ProviderClassStore::DeleteResult::HasChildren);
+        QCOMPARE(store.remove(QStringLiteral("0002")),
+                 ProviderClassStore::DeleteResult::HasProviders);
         QCOMPARE(store.classes().size(), 3);
-        QCOMPARE(store.remove(QStringLiteral("00010001")), ProviderClassStore::DeleteResult::Deleted);
+        QCOMPARE(store.remove(QStringLiteral("00010001")),
+                 ProviderClassStore::DeleteResult::Deleted);
         QCOMPARE(store.remove(QStringLiteral("0001")), ProviderClassStore::DeleteResult::Deleted);
         QCOMPARE(::codes(store.classes()), QStringList{"0002 乙"});
     }
@@ -166,7 +167,7 @@ private slots:
                                  level ? QString::fromUtf8(code).left(4) : QString(), level};
         };
         const QList<ProviderClass> rows{cls("00000001", "散", 1), cls("0001", "乙", 0),
-                                        cls("00010001", "b", 1),  cls("00010002", "a", 1),
+                                        cls("00010001", "b", 1), cls("00010002", "a", 1),
                                         cls("0002", "甲", 0)};
         QCOMPARE(shape(classTree(rows)),
                  QStringList({"*: 00000001 散", "乙: 00010001 b,00010002 a", "甲: "}));

@@ -23,14 +23,13 @@ private slots:
             << all << "" << QStringList{"丙50%资金", "甲资金", "乙资金", "丁资金"};
         QTest::newRow("a root lists its own code only")
             << std::optional<QString>("0001") << "" << QStringList{"甲资金", "乙资金"};
-        QTest::newRow("a child class") << std::optional<QString>("00010001") << ""
-                                       << QStringList{"丙50%资金"};
+        QTest::newRow("a child class")
+            << std::optional<QString>("00010001") << "" << QStringList{"丙50%资金"};
         QTest::newRow("no class") << std::optional<QString>("") << "" << QStringList{"丁资金"};
         QTest::newRow("text in name") << all << "乙" << QStringList{"乙资金"};
         QTest::newRow("text in code") << all << "bz" << QStringList{"丙50%资金"};
         QTest::newRow("percent literally") << all << "50%" << QStringList{"丙50%资金"};
-        QTest::newRow("class and text") << std::optional<QString>("0001") << "丙"
-                                        << QStringList{};
+        QTest::newRow("class and text") << std::optional<QString>("0001") << "丙" << QStringList{};
     }
     void filters()
     {

@@ -27,8 +27,8 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -333,9 +333,9 @@ private slots:
         Running run(m_dir->path(), m_clock, true);
         for (const char *name :
              {"loanAddButton", "loanEditButton", "loanRepaymentButton", "financingAddButton",
-              "financingEditButton", "financingPaymentButton", "parametersButton", "passwordButton", "maintenanceButton", "updateButton",
-              "calendarPageButton", "loanDuePageButton", "financingDuePageButton",
-              "statisticsPageButton"})
+              "financingEditButton", "financingPaymentButton", "parametersButton", "passwordButton",
+              "maintenanceButton", "updateButton", "calendarPageButton", "loanDuePageButton",
+              "financingDuePageButton", "statisticsPageButton"})
             QVERIFY2(!run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
              {"loanPageButton", "financingPageButton", "loanQueryButton", "loanDeleteButton",

@@ -65,11 +65,10 @@ inline QStringList unnamedControls(const QWidget &window)
     };
     QStringList unnamed;
     for (QWidget *widget : window.findChildren<QWidget *>()) {
-        const bool operated = qobject_cast<QAbstractButton *>(widget) ||
-                              qobject_cast<QLineEdit *>(widget) ||
-                              qobject_cast<QComboBox *>(widget) ||
-                              qobject_cast<QPlainTextEdit *>(widget) ||
-                              qobject_cast<QAbstractItemView *>(widget);
+        const bool operated =
+            qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget) ||
+            qobject_cast<QComboBox *>(widget) || qobject_cast<QPlainTextEdit *>(widget) ||
+            qobject_cast<QAbstractItemView *>(widget);
         if (!operated || widget->objectName().startsWith(QLatin1String("qt_")))
             continue;
         bool inner = false;
@@ -80,8 +79,8 @@ inline QStringList unnamedControls(const QWidget &window)
             continue;
         if (widget->objectName().isEmpty() ||
             (widget->accessibleName().isEmpty() && !hasBuddy(widget)))
-            unnamed << QStringLiteral("%1 '%2'").arg(QLatin1String(widget->metaObject()->className()),
-                                                   widget->objectName());
+            unnamed << QStringLiteral("%1 '%2'").arg(
+                QLatin1String(widget->metaObject()->className()), widget->objectName());
     }
     return unnamed;
 }

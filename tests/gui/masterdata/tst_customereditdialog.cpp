@@ -22,8 +22,8 @@ struct Editor
 {
     explicit Editor(MasterDataFixture &f)
         : dialog(f.services, {[this] {
-                                  ++regionCalls;
-                                  return region;
+        ++regionCalls;
+        return region;
                               },
                               [this](const Contact &initial) -> std::optional<Contact> {
                                   initials << initial;
@@ -34,7 +34,10 @@ struct Editor
     {
     }
     QLineEdit *edit(const char *name) { return control<QLineEdit>(dialog, name); }
-    void click(const char *name) { QTest::mouseClick(control<QPushButton>(dialog, name), Qt::LeftButton); }
+    void click(const char *name)
+    {
+        QTest::mouseClick(control<QPushButton>(dialog, name), Qt::LeftButton);
+    }
     QStringList contactNames()
     {
         const auto *grid = control<DataGrid>(dialog, "contactGrid");
@@ -62,8 +65,8 @@ Contact named(const QString &name, const QString &duty = {})
 
 QStringList storedContacts(Database &db, qint64 customer)
 {
-    Statement st = db.prepare(QStringLiteral(
-        "SELECT Name, Duty, SFCode FROM TBuyLinker WHERE MainID = ? ORDER BY ID"));
+    Statement st = db.prepare(
+        QStringLiteral("SELECT Name, Duty, SFCode FROM TBuyLinker WHERE MainID = ? ORDER BY ID"));
     st.bind(1, customer);
     QStringList rows;
     while (st.step())
@@ -107,7 +110,8 @@ private slots:
         e.click("customerConfirmButton");
         QVERIFY(e.dialog.saved());
         QCOMPARE(e.dialog.result(), int(QDialog::Accepted));
-        const std::optional<qint64> id = CustomerStore(f.book.db()).idOfName(QStringLiteral("李小龙abc"));
+        const std::optional<qint64> id =
+            CustomerStore(f.book.db()).idOfName(QStringLiteral("李小龙abc"));
         QVERIFY(id);
         const Customer stored = CustomerStore(f.book.db()).load(*id)->customer;
         QCOMPARE(stored.code, QStringLiteral("LXLabc"));
@@ -167,7 +171,8 @@ private slots:
         // Filling the fields makes the code follow the name, as typing would.
         QCOMPARE(e.edit("customerCodeEdit")->text(), QStringLiteral("ZS"));
         QCOMPARE(e.edit("customerRemarkEdit")->text(), QStringLiteral("老客户"));
-        QCOMPARE(control<QComboBox>(e.dialog, "customerSexBox")->currentText(), QStringLiteral("组织"));
+        QCOMPARE(control<QComboBox>(e.dialog, "customerSexBox")->currentText(),
+                 QStringLiteral("组织"));
         QVERIFY(control<QPushButton>(e.dialog, "customerRegionButton")->isEnabled());
         QCOMPARE(e.contactNames(), QStringList({"甲", "乙"}));
 
@@ -207,8 +212,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("blank name") << "   " << "客户名称不能为空！";
-        QTest::newRow("name of another customer") << "李四" << "同名的顾客已经存在，请做一定的区分！";
+        QTest::newRow("blank name") << "   "
+                                    << "客户名称不能为空！";
+        QTest::newRow("name of another customer") << "李四"
+                                                  << "同名的顾客已经存在，请做一定的区分！";
     }
     void refusedSavesKeepTheDialog()
     {
@@ -247,7 +254,8 @@ private slots:
         e.contacts = {named(QStringLiteral("甲"))};
         e.click("contactAddButton");
         e.click("customerConfirmButton");
-        QCOMPARE(f.prompter.texts(), QStringList({"保存数据发生错误，可能与服务器的连接已经断开！"}));
+        QCOMPARE(f.prompter.texts(),
+                 QStringList({"保存数据发生错误，可能与服务器的连接已经断开！"}));
         QVERIFY(e.dialog.isVisible());
         QCOMPARE(e.edit("customerNameEdit")->text(), QStringLiteral("张三"));
         QCOMPARE(e.contactNames(), QStringList({"甲"}));
@@ -262,10 +270,10 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::newRow("name: 75 of 80 Chinese characters")
             << "customerNameEdit" << QString(80, u'张') << QString(75, u'张');
-        QTest::newRow("address: 100 letters") << "customerAddressEdit" << QString(120, u'a')
-                                              << QString(100, u'a');
-        QTest::newRow("bank: 10 Chinese characters") << "customerBankEdit" << QString(12, u'银')
-                                                     << QString(10, u'银');
+        QTest::newRow("address: 100 letters")
+            << "customerAddressEdit" << QString(120, u'a') << QString(100, u'a');
+        QTest::newRow("bank: 10 Chinese characters")
+            << "customerBankEdit" << QString(12, u'银') << QString(10, u'银');
         QTest::newRow("remark has no limit")
             << "customerRemarkEdit" << QString(200, u'备') << QString(200, u'备');
     }

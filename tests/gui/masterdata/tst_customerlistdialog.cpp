@@ -64,8 +64,8 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("maintains");
         QTest::addColumn<bool>("picks");
-        QTest::newRow("maintenance") << CustomerListMode::Maintenance << "客户信息管理" << true
-                                     << false;
+        QTest::newRow("maintenance")
+            << CustomerListMode::Maintenance << "客户信息管理" << true << false;
         QTest::newRow("main window's picker")
             << CustomerListMode::Pick << "选择受让人信息" << false << true;
         QTest::newRow("loan editor's picker")
@@ -86,7 +86,8 @@ private slots:
             QCOMPARE(control<QPushButton>(list, name)->isVisible(), maintains);
         QCOMPARE(control<QPushButton>(list, "customerPickButton")->isVisible(), picks);
         QVERIFY(control<QPushButton>(list, "customerCloseButton")->isVisible());
-        QCOMPARE(control<QComboBox>(list, "customerAreaBox")->currentText(), QStringLiteral("全部"));
+        QCOMPARE(control<QComboBox>(list, "customerAreaBox")->currentText(),
+                 QStringLiteral("全部"));
         QCOMPARE(unnamedControls(list), QStringList());
     }
 
@@ -146,7 +147,8 @@ private slots:
         else
             emit grid->rowDoubleClicked(grid->currentRow());
         QCOMPARE(list.result(), int(QDialog::Accepted));
-        QCOMPARE(list.chosen(), std::optional<ChosenParty>(ChosenParty{id, QStringLiteral("李四")}));
+        QCOMPARE(list.chosen(),
+                 std::optional<ChosenParty>(ChosenParty{id, QStringLiteral("李四")}));
     }
 
     void closingPicksNothing()
@@ -210,7 +212,8 @@ private slots:
     void deleteRefusedWhileALoanRefersToTheCustomer()
     {
         MasterDataFixture f;
-        const qint64 id = addCustomer(f.book.db(), QStringLiteral("张三"), QStringLiteral("ZS"), 0, 1);
+        const qint64 id =
+            addCustomer(f.book.db(), QStringLiteral("张三"), QStringLiteral("ZS"), 0, 1);
         f.book.db()
             .prepare(QStringLiteral("INSERT INTO TDKMain (BillID, ClientID) VALUES ('D1', ?)"))
             .bind(1, id)

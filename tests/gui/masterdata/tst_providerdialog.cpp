@@ -53,7 +53,8 @@ QStringList treeLines(const QTreeWidget *tree)
 
 QTreeWidgetItem *node(QTreeWidget *tree, const QString &text)
 {
-    const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem *> found =
+        tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     if (found.size() != 1)
         qFatal("no single node");
     return found.first();
@@ -74,8 +75,8 @@ struct Window
     Window(MasterDataFixture &f, bool picking = false)
         : dialog(f.services, picking,
                  {[this](const QString &typeCode, qint64 id) {
-                      edits << typeCode + u'/' + QString::number(id);
-                      return saves;
+        edits << typeCode + u'/' + QString::number(id);
+        return saves;
                   },
                   [this] { return classToPick; }})
     {
@@ -146,8 +147,7 @@ private slots:
         w.clickNode(QStringLiteral("银行"));
         f.prompter.answerText(QStringLiteral("工行"));
         w.click("classAddChildButton");
-        QCOMPARE(treeLines(w.tree()),
-                 QStringList({"全部", "银行", "  工行", QString(15, u'类')}));
+        QCOMPARE(treeLines(w.tree()), QStringList({"全部", "银行", "  工行", QString(15, u'类')}));
         QCOMPARE(f.prompter.shown().first(),
                  (ScriptedPrompter::Shown{ScriptedPrompter::Kind::Input, "输入供应商主分类名称",
                                           "输入供应商主分类名称", ""}));
@@ -198,13 +198,17 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<bool>("deleted");
         QTest::newRow("with child classes")
-            << "甲" << "" << QStringList{"指定分类下有子分类，不能直接删除！请先删除子分类！"} << false;
+            << "甲"
+            << "" << QStringList{"指定分类下有子分类，不能直接删除！请先删除子分类！"} << false;
         QTest::newRow("with providers")
-            << "甲一" << "" << QStringList{"选定分类下有供应商资料，不能删除！"} << false;
+            << "甲一"
+            << "" << QStringList{"选定分类下有供应商资料，不能删除！"} << false;
         // Providers hidden by the filter still hold the class.
         QTest::newRow("with providers the filter hides")
-            << "甲一" << "none" << QStringList{"选定分类下有供应商资料，不能删除！"} << false;
-        QTest::newRow("empty class") << "甲二" << "" << QStringList{"您确认删除吗？"} << true;
+            << "甲一"
+            << "none" << QStringList{"选定分类下有供应商资料，不能删除！"} << false;
+        QTest::newRow("empty class") << "甲二"
+                                     << "" << QStringList{"您确认删除吗？"} << true;
     }
     void classDeleteGuards()
     {
@@ -253,7 +257,8 @@ private slots:
         QTest::addColumn<bool>("financed");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("financed")
-            << true << QStringList{"该融资人已经有帐务数据产生，不能直接删除，您只能修改该融资人的名称"};
+            << true
+            << QStringList{"该融资人已经有帐务数据产生，不能直接删除，您只能修改该融资人的名称"};
         QTest::newRow("free") << false << QStringList{"您确认删除选定融资人资料吗？"};
     }
     void providerDeleteGuard()
@@ -308,7 +313,8 @@ private slots:
         auto *grid = control<DataGrid>(w.dialog, "providerGrid");
         QTest::keyClick(grid->view(), Qt::Key_Return);
         const qint64 id = *ProviderStore(f.book.db()).idOfName(QStringLiteral("子资金"));
-        QCOMPARE(w.dialog.chosen(), std::optional<ChosenParty>(ChosenParty{id, QStringLiteral("子资金")}));
+        QCOMPARE(w.dialog.chosen(),
+                 std::optional<ChosenParty>(ChosenParty{id, QStringLiteral("子资金")}));
         QVERIFY(w.edits.isEmpty());
     }
 
@@ -316,9 +322,12 @@ private slots:
     {
         QTest::addColumn<QString>("clicked");
         QTest::addColumn<QString>("picked"); // empty: refused
-        QTest::newRow("child class") << "甲二" << "00010002";
-        QTest::newRow("root without children") << "乙" << "0002";
-        QTest::newRow("root with children") << "甲" << "";
+        QTest::newRow("child class") << "甲二"
+                                     << "00010002";
+        QTest::newRow("root without children") << "乙"
+                                               << "0002";
+        QTest::newRow("root with children") << "甲"
+                                            << "";
     }
     void classPicker()
     {

@@ -23,15 +23,18 @@ private slots:
         editor.show();
         QCOMPARE(editor.windowTitle(), QStringLiteral("新增拆借人纪录"));
         QCOMPARE(unnamedControls(editor), QStringList());
-        QCOMPARE(control<QLineEdit>(editor, "providerHomePageEdit")->text(), QStringLiteral("http://"));
-        QCOMPARE(control<QComboBox>(editor, "providerSourceBox")->currentText(), QStringLiteral("外拆"));
+        QCOMPARE(control<QLineEdit>(editor, "providerHomePageEdit")->text(),
+                 QStringLiteral("http://"));
+        QCOMPARE(control<QComboBox>(editor, "providerSourceBox")->currentText(),
+                 QStringLiteral("外拆"));
         auto *name = control<QLineEdit>(editor, "providerNameEdit");
         typeText(name, QStringLiteral("王五资金"));
         QCOMPARE(control<QLineEdit>(editor, "providerCodeEdit")->text(), QString());
         emit name->editingFinished(); // the name is left
         QCOMPARE(control<QLineEdit>(editor, "providerCodeEdit")->text(), QStringLiteral("WWZJ"));
         control<QComboBox>(editor, "providerSourceBox")->setCurrentIndex(1);
-        control<QPlainTextEdit>(editor, "providerRemarkEdit")->setPlainText(QStringLiteral("一\n二"));
+        control<QPlainTextEdit>(editor, "providerRemarkEdit")
+            ->setPlainText(QStringLiteral("一\n二"));
         QTest::mouseClick(control<QPushButton>(editor, "providerSaveButton"), Qt::LeftButton);
         QVERIFY(editor.saved());
         QVERIFY(!editor.isVisible());
@@ -85,8 +88,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("blank") << "  " << "拆借人名称必须输入！";
-        QTest::newRow("used") << "甲资金" << "同名的拆借人已经存在，请做一定的区分！";
+        QTest::newRow("blank") << "  "
+                               << "拆借人名称必须输入！";
+        QTest::newRow("used") << "甲资金"
+                              << "同名的拆借人已经存在，请做一定的区分！";
     }
     void refusals()
     {
@@ -134,12 +139,12 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::newRow("name: 20 Chinese characters fit")
             << "providerNameEdit" << QString(20, u'资') << QString(20, u'资');
-        QTest::newRow("name: 25 of 30") << "providerNameEdit" << QString(30, u'资')
-                                        << QString(25, u'资');
-        QTest::newRow("link name: 5 characters") << "providerLinkNameEdit" << QString(8, u'联')
-                                                 << QString(5, u'联');
-        QTest::newRow("email: 20 letters") << "providerEmailEdit" << QString(25, u'e')
-                                           << QString(20, u'e');
+        QTest::newRow("name: 25 of 30")
+            << "providerNameEdit" << QString(30, u'资') << QString(25, u'资');
+        QTest::newRow("link name: 5 characters")
+            << "providerLinkNameEdit" << QString(8, u'联') << QString(5, u'联');
+        QTest::newRow("email: 20 letters")
+            << "providerEmailEdit" << QString(25, u'e') << QString(20, u'e');
     }
     void limitsCountBytes()
     {

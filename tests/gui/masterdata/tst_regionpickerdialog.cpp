@@ -17,15 +17,17 @@ namespace {
 // without cities.
 void writeRegions(const QString &path)
 {
-    Database db = Database::open(path, AppSettings::databaseKey(), Database::OpenMode::CreateIfMissing);
-    for (const char *sql :
-         {"CREATE TABLE TCustprovince (provinceID TEXT, province TEXT)",
-          "CREATE TABLE TCustcity (ID INTEGER PRIMARY KEY, cityID TEXT, city TEXT, father TEXT)",
-          "CREATE TABLE TCustarea (area TEXT, father TEXT, areaID TEXT)",
-          "INSERT INTO TCustprovince VALUES ('31', '上海市'), ('44', '广东省')",
-          "INSERT INTO TCustcity (cityID, city, father) VALUES ('4401', '广州市', '44'), "
-          "('4419', '东莞市', '44')",
-          "INSERT INTO TCustarea VALUES ('越秀区', '4401', '440104'), ('荔湾区', '4401', '440103')"})
+    Database db =
+        Database::open(path, AppSettings::databaseKey(), Database::OpenMode::CreateIfMissing);
+    for (
+        const char *sql :
+        {"CREATE TABLE TCustprovince (provinceID TEXT, province TEXT)",
+         "CREATE TABLE TCustcity (ID INTEGER PRIMARY KEY, cityID TEXT, city TEXT, father TEXT)",
+         "CREATE TABLE TCustarea (area TEXT, father TEXT, areaID TEXT)",
+         "INSERT INTO TCustprovince VALUES ('31', '上海市'), ('44', '广东省')",
+         "INSERT INTO TCustcity (cityID, city, father) VALUES ('4401', '广州市', '44'), "
+         "('4419', '东莞市', '44')",
+         "INSERT INTO TCustarea VALUES ('越秀区', '4401', '440104'), ('荔湾区', '4401', '440103')"})
         db.prepare(QString::fromUtf8(sql)).exec();
 }
 
@@ -61,7 +63,8 @@ private slots:
     {
         m_fixture.emplace();
         writeRegions(m_fixture->book.folder().regionDatabaseFile());
-        m_regions.emplace(m_fixture->book.folder().regionDatabaseFile(), AppSettings::databaseKey());
+        m_regions.emplace(m_fixture->book.folder().regionDatabaseFile(),
+                          AppSettings::databaseKey());
     }
     void cleanup()
     {
@@ -72,22 +75,45 @@ private slots:
     void picks_data()
     {
         QTest::addColumn<QString>("province");
-        QTest::addColumn<QString>("city");  // empty: the province's first city stays current
-        QTest::addColumn<QString>("area");  // empty: the city's first district stays current
+        QTest::addColumn<QString>("city"); // empty: the province's first city stays current
+        QTest::addColumn<QString>("area"); // empty: the city's first district stays current
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("result");
-        QTest::newRow("province") << "广东省" << "" << "" << "regionProvinceButton" << "广东省";
-        QTest::newRow("city") << "广东省" << "广州市" << "" << "regionCityButton"
+        QTest::newRow("province") << "广东省"
+                                  << ""
+                                  << ""
+                                  << "regionProvinceButton"
+                                  << "广东省";
+        QTest::newRow("city") << "广东省"
+                              << "广州市"
+                              << ""
+                              << "regionCityButton"
                               << "广东省\\广州市";
-        QTest::newRow("district") << "广东省" << "广州市" << "越秀区" << "regionAreaButton"
+        QTest::newRow("district") << "广东省"
+                                  << "广州市"
+                                  << "越秀区"
+                                  << "regionAreaButton"
                                   << "广东省\\广州市\\越秀区";
-        QTest::newRow("district of a city without districts")
-            << "广东省" << "东莞市" << "" << "regionAreaButton" << "广东省\\东莞市\\";
-        QTest::newRow("city of a province without cities")
-            << "上海市" << "" << "" << "regionCityButton" << "";
-        QTest::newRow("district of a province without cities")
-            << "上海市" << "" << "" << "regionAreaButton" << "";
-        QTest::newRow("cancel") << "广东省" << "广州市" << "" << "regionCancelButton" << "";
+        QTest::newRow("district of a city without districts") << "广东省"
+                                                              << "东莞市"
+                                                              << ""
+                                                              << "regionAreaButton"
+                                                              << "广东省\\东莞市\\";
+        QTest::newRow("city of a province without cities") << "上海市"
+                                                           << ""
+                                                           << ""
+                                                           << "regionCityButton"
+                                                           << "";
+        QTest::newRow("district of a province without cities") << "上海市"
+                                                               << ""
+                                                               << ""
+                                                               << "regionAreaButton"
+                                                               << "";
+        QTest::newRow("cancel") << "广东省"
+                                << "广州市"
+                                << ""
+                                << "regionCancelButton"
+                                << "";
     }
     void picks()
     {
@@ -108,7 +134,8 @@ private slots:
         QTest::mouseClick(control<QPushButton>(picker, button.toLatin1().constData()),
                           Qt::LeftButton);
         QCOMPARE(picker.result(), result);
-        QCOMPARE(picker.isVisible(), result.isEmpty() && button != QLatin1String("regionCancelButton"));
+        QCOMPARE(picker.isVisible(),
+                 result.isEmpty() && button != QLatin1String("regionCancelButton"));
         QCOMPARE(m_fixture->prompter.texts(), QStringList());
     }
 
