@@ -2,6 +2,7 @@
 
 #include "cli/calculatorcommands.h"
 #include "cli/collectioncommands.h"
+#include "cli/customercommands.h"
 #include "cli/datacommands.h"
 #include "cli/democommands.h"
 #include "cli/financingcommands.h"
@@ -10,6 +11,7 @@
 #include "cli/lprcommands.h"
 #include "cli/maintenancecommands.h"
 #include "cli/partycommands.h"
+#include "cli/providercommands.h"
 #include "cli/updatecommands.h"
 #include "core/store/engineversion.h"
 
@@ -29,6 +31,7 @@ QList<Command> allCommands()
     commands << dataCommands() << calculatorCommands() << partyCommands() << loanCommands()
              << financingCommands() << demoCommands() << listCommands() << collectionCommands()
              << maintenanceCommands() << updateCommands() << lprCommands();
+    commands << customerCommands() << providerCommands();
     return commands;
 }
 
@@ -118,11 +121,11 @@ QString groupUsage(const QString &group, const QList<Command> &members)
     return lines.join(u'\n');
 }
 
-QString subcommandList(const QList<Command> &members)
+QString subcommandList(const QString &group, const QList<Command> &members)
 {
     QStringList names;
     for (const Command &command : members)
-        names << command.name.section(u' ', 1);
+        names << command.name.mid(group.size() + 1);
     return names.join(QStringLiteral(", "));
 }
 
@@ -181,7 +184,7 @@ int runHelp(const QList<Command> &commands, const QStringList &topics, QTextStre
         return ExitSuccess;
     }
     const QList<Command> members = groupCommands(commands, topic);
-    if (topics.size() == 1 && !members.isEmpty()) {
+    if (!members.isEmpty()) {
         out << groupUsage(topic, members) << '\n';
         return ExitSuccess;
     }
@@ -218,13 +221,27 @@ int dispatch(const QStringList &args, QTextStream &out, QTextStream &err,
                 return ExitSuccess;
             }
             throw UsageError(QStringLiteral("缺少子命令：%1（可选 %2；见 lendctl help %1）")
-                                 .arg(name, subcommandList(members)));
+                                 .arg(name, subcommandList(name, members)));
         }
         const QString group = name;
         name += u' ' + rest.takeAt(subIndex);
+        // A subgroup's command is the word after it: "lendctl provider class add".
+        const QList<Command> subMembers = groupCommands(commands, name);
+        if (!findCommand(commands, name) && !subMembers.isEmpty()) {
+            const qsizetype next = commandIndex(rest, subIndex);
+            if (next < 0) {
+                if (helpAsked) {
+                    out << groupUsage(name, subMembers) << '\n';
+                    return ExitSuccess;
+                }
+                throw UsageError(QStringLiteral("缺少子命令：%1（可选 %2；见 lendctl help %1）")
+                                     .arg(name, subcommandList(name, subMembers)));
+            }
+            name += u' ' + rest.takeAt(next);
+        }
         if (!findCommand(commands, name))
             throw UsageError(QStringLiteral("未知的子命令：%1（可选 %2；见 lendctl help %3）")
-                                 .arg(name, subcommandList(members), group));
+                                 .arg(name, subcommandList(group, members), group));
     }
 
     if (name.isEmpty() && !helpAsked && args.contains(kVersionSwitch))

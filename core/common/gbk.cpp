@@ -13,64 +13,82 @@ namespace lend {
 
 namespace {
 
-// Qt reaches GBK through ICU by name only; encodingForName() does not list it.
-constexpr char gbkName[] = "GBK";
+// Qt reaches GB18030 through ICU by name only.
+constexpr char codecName[] = "GB18030";
 
-QStringEncoder gbkEncoder()
+QStringEncoder encoder()
 {
-    QStringEncoder encoder(gbkName);
+    QStringEncoder encoder(codecName);
     if (!encoder.isValid())
-        throw std::runtime_error("this Qt build has no GBK converter");
+        throw std::runtime_error("this Qt build has no GB18030 converter");
     return encoder;
 }
 
-QStringDecoder gbkDecoder()
+QStringDecoder decoder()
 {
-    QStringDecoder decoder(gbkName);
+    QStringDecoder decoder(codecName);
     if (!decoder.isValid())
-        throw std::runtime_error("this Qt build has no GBK converter");
+        throw std::runtime_error("this Qt build has no GB18030 converter");
     return decoder;
 }
 
 } // namespace
 
-QByteArray toGbk(const QString &text)
-{
-    QStringEncoder encoder = gbkEncoder();
-    return encoder.encode(text);
-}
-
-QString fromGbk(const QByteArray &bytes)
-{
-    QStringDecoder decoder = gbkDecoder();
-    return decoder.decode(bytes);
-}
-
 QByteArray toGb18030(const QString &text)
 {
-    QStringEncoder encoder("GB18030");
-    if (!encoder.isValid())
-        throw std::runtime_error("this Qt build has no GB18030 converter");
-    return encoder.encode(text);
+    QStringEncoder gb18030 = encoder();
+    return gb18030.encode(text);
 }
 
 QString fromGb18030(const QByteArray &bytes)
 {
-    QStringDecoder decoder("GB18030");
-    if (!decoder.isValid())
-        throw std::runtime_error("this Qt build has no GB18030 converter");
-    return decoder.decode(bytes);
+    QStringDecoder gb18030 = decoder();
+    return gb18030.decode(bytes);
 }
 
-qsizetype gbkByteLength(const QString &text)
+qsizetype gb18030ByteLength(const QString &text)
 {
-    return toGbk(text).size();
+    return toGb18030(text).size();
+}
+
+QString leftBytes(const QString &text, qsizetype limit)
+{
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        // A surrogate pair is one character.
+        const qsizetype length = text.at(end).isHighSurrogate() && end + 1 < text.size() &&
+                                         text.at(end + 1).isLowSurrogate()
+                                     ? 2
+                                     : 1;
+        bytes += gb18030ByteLength(text.mid(end, length));
+        if (bytes > limit)
+            break;
+        end += length;
+    }
+    return text.left(end);
+}
+
+bool isStorableText(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isNull())
+            return false;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return false;
+    }
+    return true;
 }
 
 QStringList gbkLines(const QByteArray &bytes)
 {
-    // GBK trail bytes are never CR or LF, so splitting the decoded text is safe.
-    QStringList lines = fromGbk(bytes).split(QLatin1Char('\n'));
+    // GB18030 trail bytes are never CR or LF, so splitting the decoded text is safe.
+    QStringList lines = fromGb18030(bytes).split(QLatin1Char('\n'));
     if (lines.last().isEmpty())
         lines.removeLast();
     for (QString &line : lines) {
@@ -95,7 +113,7 @@ void writeGbkLines(const QString &path, const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines)
-        bytes += toGbk(line) + "\r\n";
+        bytes += toGb18030(line) + "\r\n";
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw FileError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));

@@ -65,14 +65,25 @@ char pinyinInitial(unsigned char lead, unsigned char trail)
 
 QByteArray pinyinInitialsGbk(const QByteArray &gbk)
 {
+    const auto byteAt = [&gbk](qsizetype i) { return static_cast<unsigned char>(gbk.at(i)); };
+    const auto isDigit = [](unsigned char b) { return b >= 0x30 && b <= 0x39; };
+    const auto isLead = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
     QByteArray result;
     qsizetype i = 0;
     while (i < gbk.size() - 1) {
-        const auto lead = static_cast<unsigned char>(gbk.at(i));
-        if (lead >= 0xA0) {
-            const char letter = pinyinInitial(lead, static_cast<unsigned char>(gbk.at(i + 1)));
+        const unsigned char lead = byteAt(i);
+        const unsigned char second = byteAt(i + 1);
+        if (isLead(lead) && isDigit(second) && i + 3 < gbk.size() && isLead(byteAt(i + 2)) &&
+            isDigit(byteAt(i + 3))) {
+            result += gbk.mid(i, 4); // a four-byte GB18030 character: none of GBK's
+            i += 4;
+        } else if (lead >= 0xA0) {
+            const char letter = pinyinInitial(lead, second);
             if (letter != 0)
                 result += letter;
+            i += 2;
+        } else if (lead >= 0x81) {
+            result += gbk.mid(i, 2); // a GBK extension character
             i += 2;
         } else {
             result += gbk.at(i);
@@ -86,7 +97,7 @@ QByteArray pinyinInitialsGbk(const QByteArray &gbk)
 
 QString pinyinInitials(const QString &text)
 {
-    return fromGbk(pinyinInitialsGbk(toGbk(text)));
+    return fromGb18030(pinyinInitialsGbk(toGb18030(text)));
 }
 
 } // namespace lend

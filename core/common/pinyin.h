@@ -13,12 +13,15 @@ namespace lend {
 // (punctuation, symbols, full-width letters, bytes outside the tables).
 char pinyinInitial(unsigned char lead, unsigned char trail);
 
-// Initials of the Chinese characters of a GBK byte text, other bytes copied as they are: lower
-// case stays lower case, characters without a letter are dropped, and a lone last byte (a cut
-// double-byte character) is kept.
+// Initials of the Chinese characters of a GBK (GB18030) byte text, other bytes copied as they
+// are: lower case stays lower case, double-byte characters from lead byte 0xA0 on without a
+// letter are dropped, and a lone last byte (a cut double-byte character) is kept. A character
+// GBK lacks, and a GBK character whose lead byte lies below 0xA0, is copied whole, so none of
+// its later bytes is read as the start of another character.
 QByteArray pinyinInitialsGbk(const QByteArray &gbk);
 
-// The same for a text, through its GBK bytes ("张三" gives "ZS", "李小龙abc" "LXLabc").
+// The same for a text, through its GB18030 bytes ("张三" gives "ZS", "李小龙abc" "LXLabc",
+// "王𠀀" "W𠀀").
 QString pinyinInitials(const QString &text);
 
 } // namespace lend

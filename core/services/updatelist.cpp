@@ -62,15 +62,15 @@ namespace UpdateList {
 UpdateSelection select(const QStringList &lines, const QString &installed)
 {
     UpdateSelection selection;
-    QByteArray newest = toGbk(installed);
+    QByteArray newest = toGb18030(installed);
     selection.newRelease = installed;
     QStringList keys;
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
         const QString &line = lines.at(i);
         const QString release = line.left(kReleaseLength);
-        const QByteArray releaseBytes = toGbk(release);
+        const QByteArray releaseBytes = toGb18030(release);
         const UpdateEntry entry(line.mid(kReleaseLength));
-        if (releaseBytes > toGbk(installed) && !keys.contains(entry.selectionKey())) {
+        if (releaseBytes > toGb18030(installed) && !keys.contains(entry.selectionKey())) {
             keys.append(entry.selectionKey());
             selection.entries.append(entry);
         }

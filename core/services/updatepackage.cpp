@@ -86,7 +86,7 @@ SignedPackage sign(const QString &packageFolder, const QByteArray &secretKey)
     }
     QByteArray list;
     for (const QString &line : std::as_const(lines))
-        list += toGbk(line) + "\r\n";
+        list += toGb18030(line) + "\r\n";
     const QByteArray signature = UpdateSignature::sign(list, secretKey);
     replace(result.listPath, list);
     replace(result.signaturePath, UpdateSignature::encodeKeyText(signature));

@@ -18,7 +18,9 @@ struct AddOutcome
 };
 
 // A text longer than its input limit, counted in GBK bytes as the editors' fields count it
-// (a Chinese character is two bytes); `label` names the field.
+// (a Chinese character is two bytes, one outside GBK two or four); `label` names the field.
 std::optional<QString> inputLimitRefusal(const QString &label, const QString &text, int limit);
+// A text holding a character that cannot be stored (a lone surrogate, NUL).
+std::optional<QString> unstorableTextRefusal(const QString &label, const QString &text);
 
 } // namespace lend

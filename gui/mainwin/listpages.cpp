@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lend {
@@ -183,6 +184,14 @@ void ListPage::rerunAfterSave(bool saved)
 void ListPage::pickPartyOnDoubleClick(WindowKind picker,
                                       const std::function<std::optional<ChosenParty>()> &pick)
 {
+    // The small button beside the name box opens the picker as a double-click in the box does.
+    auto *button = new QToolButton;
+    button->setText(QStringLiteral("..."));
+    nameControl(button, m_prefix + QStringLiteral("PartyPickButton"),
+                picker == WindowKind::ProviderPicker ? QStringLiteral("选择拆借人")
+                                                     : QStringLiteral("选择客户"));
+    m_filterRow->insertWidget(m_filterRow->indexOf(m_party) + 1, button);
+    button->setEnabled(m_windows.canOpen(picker));
     if (!m_windows.canOpen(picker))
         return;
     m_pickParty = [this, pick] {
@@ -192,6 +201,7 @@ void ListPage::pickPartyOnDoubleClick(WindowKind picker,
         m_party->setText(chosen->name);
         runQuery();
     };
+    connect(button, &QToolButton::clicked, this, [this] { m_pickParty(); });
     m_party->installEventFilter(this);
 }
 

@@ -58,7 +58,8 @@ protected:
     QPushButton *addButton(const QString &caption, const QString &name, bool enabled = true);
     // Opens a window on the current record, if there is one; its result as rerunAfterSave takes it.
     void openOnCurrent(const std::function<bool(qint64 id)> &open);
-    // A double-click in the party box picks a name for it when the picker can be opened.
+    // A double-click in the party box, or the button beside it, picks a name for it when the
+    // picker can be opened.
     void pickPartyOnDoubleClick(WindowKind picker,
                                 const std::function<std::optional<ChosenParty>()> &pick);
     // "发送Excel" and "打印列表" beside the grid.

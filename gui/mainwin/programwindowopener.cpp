@@ -3,6 +3,8 @@
 #include "core/common/appsettings.h"
 #include "core/store/runtimevalues.h"
 #include "gui/services/prompter.h"
+#include "gui/masterdata/customerlistdialog.h"
+#include "gui/masterdata/providerdialog.h"
 #include "gui/settings/aboutdialog.h"
 #include "gui/settings/dataclearingdialog.h"
 #include "gui/settings/guidedialog.h"
@@ -26,16 +28,16 @@ bool ProgramWindowOpener::canOpen(WindowKind kind) const
     case WindowKind::DataClearing:
     case WindowKind::Guide:
     case WindowKind::About:
-        return true;
-    case WindowKind::LoanEditor:
-    case WindowKind::RepaymentConfirmation:
-    case WindowKind::FinancingEditor:
-    case WindowKind::FinancingPayment:
     case WindowKind::CustomerPicker:
     case WindowKind::CustomerPickerForLoan:
     case WindowKind::ProviderPicker:
     case WindowKind::CustomerList:
     case WindowKind::ProviderList:
+        return true;
+    case WindowKind::LoanEditor:
+    case WindowKind::RepaymentConfirmation:
+    case WindowKind::FinancingEditor:
+    case WindowKind::FinancingPayment:
         return false;
     }
     return false;
@@ -81,27 +83,27 @@ bool ProgramWindowOpener::confirmFinancingPayment(qint64)
 
 std::optional<ChosenParty> ProgramWindowOpener::pickCustomer()
 {
-    notBuilt(WindowKind::CustomerPicker);
+    return lend::pickCustomer(m_services, m_parent, CustomerListMode::Pick);
 }
 
 std::optional<ChosenParty> ProgramWindowOpener::pickCustomerForLoan()
 {
-    notBuilt(WindowKind::CustomerPickerForLoan);
+    return lend::pickCustomer(m_services, m_parent, CustomerListMode::PickForLoan);
 }
 
 std::optional<ChosenParty> ProgramWindowOpener::pickProvider()
 {
-    notBuilt(WindowKind::ProviderPicker);
+    return lend::pickProvider(m_services, m_parent);
 }
 
 void ProgramWindowOpener::showCustomers()
 {
-    notBuilt(WindowKind::CustomerList);
+    showCustomerList(m_services, m_parent);
 }
 
 void ProgramWindowOpener::showProviders()
 {
-    notBuilt(WindowKind::ProviderList);
+    showProviderList(m_services, m_parent);
 }
 
 // After the parameter window, saved or not, the parameters are read again and the login

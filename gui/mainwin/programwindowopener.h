@@ -1,7 +1,7 @@
 // The program's window opener: opens the windows that are part of the program, modally over
 // the main window. Today these are the settings and maintenance windows (parameters, password,
-// backup, restore, data clearing), the guide and About. The other kinds are filled in as their
-// windows are built:
+// backup, restore, data clearing), the customer list in its three modes, the provider window in
+// its two, the guide and About. The other kinds are filled in as their windows are built:
 //   LoanEditor, RepaymentConfirmation  the loan editor and its repayment confirmation
 //   FinancingEditor, FinancingPayment  the financing editor and its payment confirmation
 //   CustomerPicker, CustomerPickerForLoan, CustomerList

@@ -40,7 +40,7 @@ inline QByteArray scriptText(const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines)
-        bytes += toGbk(line) + "\r\n";
+        bytes += toGb18030(line) + "\r\n";
     return bytes;
 }
 

@@ -116,7 +116,7 @@ int main(int argc, char *argv[])
     QDir(programPath).mkpath(QStringLiteral("DB"));
     QFile templateFile(programPath + QStringLiteral("DB/CKSMS.TXT"));
     if (templateFile.open(QIODevice::WriteOnly))
-        templateFile.write(toGbk(QStringLiteral(
+        templateFile.write(toGb18030(QStringLiteral(
             "尊敬的[顾客名称]：您的借款应于[约定日期]归还[还贷金额]，请按时还款。禾川借贷")));
     templateFile.close();
     SmsAccountFile::write(

@@ -17,6 +17,7 @@ private slots:
         QVERIFY(m_dir->isValid());
     }
 
+    // GBK characters keep their GBK bytes; the others take their GB18030 codes.
     void encoding_data()
     {
         QTest::addColumn<QString>("text");
@@ -27,37 +28,46 @@ private slots:
         QTest::newRow("full-width punctuation") << "，。" << QByteArray::fromHex("A3ACA1A3");
         QTest::newRow("GBK beyond GB2312") << "丂" << QByteArray::fromHex("8140");
         QTest::newRow("empty") << "" << QByteArray();
+        QTest::newRow("outside GBK, two bytes") << "䶮" << QByteArray::fromHex("FE9F");
+        QTest::newRow("outside the basic plane") << "张𠀀" << QByteArray::fromHex("D5C595328236");
+        QTest::newRow("outside GBK in the basic plane") << "㐀" << QByteArray::fromHex("8139EE39");
+        QTest::newRow("emoji") << "\U0001F600" << QByteArray::fromHex("9439FC36");
     }
     void encoding()
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, gbk);
-        QCOMPARE(toGbk(text), gbk);
-        QCOMPARE(fromGbk(gbk), text);
-        QCOMPARE(gbkByteLength(text), gbk.size());
+        QCOMPARE(toGb18030(text), gbk);
+        QCOMPARE(fromGb18030(gbk), text);
+        QCOMPARE(gb18030ByteLength(text), gbk.size());
     }
 
-    // GB18030 gives the same bytes as GBK where GBK has the character, and keeps the rest.
-    void gb18030KeepsEveryCharacter_data()
+    void storableText_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("GBK characters") << "张三，丂A" << QByteArray::fromHex("D5C5C8FDA3AC814041");
-        QTest::newRow("beyond GBK")
-            << QString::fromUtf8("\xF0\xA0\x80\x80") << QByteArray::fromHex("95328236");
+        QTest::addColumn<bool>("storable");
+        QTest::newRow("Chinese and ASCII") << "张三 O'Brien 100%" << true;
+        QTest::newRow("surrogate pair") << "𠀀王" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("lone high surrogate") << QStringLiteral("王") + QChar(0xD840) << false;
+        QTest::newRow("lone low surrogate first")
+            << QString(QChar(0xDC00)) + QStringLiteral("王") << false;
+        QTest::newRow("swapped pair") << QString(QChar(0xDC00)) + QChar(0xD840) << false;
+        QTest::newRow("NUL inside")
+            << QStringLiteral("张") + QChar(0) + QStringLiteral("三") << false;
     }
-    void gb18030KeepsEveryCharacter()
+    void storableText()
     {
         QFETCH(QString, text);
-        QFETCH(QByteArray, bytes);
-        QCOMPARE(toGb18030(text), bytes);
-        QCOMPARE(fromGb18030(bytes), text);
+        QFETCH(bool, storable);
+        QCOMPARE(isStorableText(text), storable);
     }
 
-    void characterOutsideGbkBecomesQuestionMark()
+    void rareCharacterSurvivesAFile()
     {
-        QCOMPARE(toGbk(QString::fromUtf8("张\xF0\x9F\x98\x80")), QByteArray::fromHex("D5C53F"));
-        QCOMPARE(gbkByteLength(QString::fromUtf8("\xF0\x9F\x98\x80")), 1);
+        const QString path = m_dir->filePath("rare.txt");
+        writeGbkLines(path, {"王𠀀\t90", "䶮"});
+        QCOMPARE(readGbkLines(path), QStringList({"王𠀀\t90", "䶮"}));
     }
 
     void writeUsesCrLfAfterEveryLine()

@@ -87,6 +87,10 @@ private slots:
                                                    << "W";
         QTest::newRow("single ASCII") << "x"
                                       << "x";
+        QTest::newRow("four-byte character outside GBK kept") << "王𠀀"
+                                                              << "W𠀀";
+        QTest::newRow("four-byte character before a Chinese one") << "㐀张"
+                                                                  << "㐀Z";
         QTest::newRow("empty") << ""
                                << "";
     }
@@ -108,6 +112,12 @@ private slots:
             << QByteArray::fromHex("8140") << QByteArray::fromHex("8140");
         QTest::newRow("extension trail under a B lead")
             << QByteArray::fromHex("B14061") << QByteArray("Ba");
+        QTest::newRow("GBK extension with a high trail kept whole")
+            << QByteArray::fromHex("81A1D5C5") << QByteArray::fromHex("81A15A");
+        QTest::newRow("four-byte character kept whole")
+            << QByteArray::fromHex("95328236D5C5") << QByteArray::fromHex("953282365A");
+        QTest::newRow("four-byte character with a high third byte")
+            << QByteArray::fromHex("8139EE39D5C5") << QByteArray::fromHex("8139EE395A");
     }
     void pinyinInitialsGbk()
     {

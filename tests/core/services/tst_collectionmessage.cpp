@@ -91,7 +91,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("DB")));
         QFile file(programPath + QStringLiteral("DB/CKSMS.TXT"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(toGbk(QStringLiteral("[顾客名称]您好\r\n请还[还贷金额]")));
+        file.write(toGb18030(QStringLiteral("[顾客名称]您好\r\n请还[还贷金额]")));
         file.close();
         QCOMPARE(CollectionMessage::loadTemplate(programPath),
                  QStringLiteral("[顾客名称]您好\r\n请还[还贷金额]"));

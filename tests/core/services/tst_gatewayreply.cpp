@@ -102,13 +102,13 @@ private slots:
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QString>("text");
         const QString word = QStringLiteral("-4:违法");
-        QTest::newRow("GBK named") << toGbk(word) << QByteArray("text/html; charset=GBK") << word;
+        QTest::newRow("GBK named") << toGb18030(word) << QByteArray("text/html; charset=GBK") << word;
         QTest::newRow("GB2312 named, quoted")
-            << toGbk(word) << QByteArray("text/html; charset=\"gb2312\"") << word;
+            << toGb18030(word) << QByteArray("text/html; charset=\"gb2312\"") << word;
         QTest::newRow("UTF-8 named")
             << word.toUtf8() << QByteArray("text/html;charset=utf-8") << word;
         QTest::newRow("unnamed UTF-8") << word.toUtf8() << QByteArray("text/html") << word;
-        QTest::newRow("unnamed GBK") << toGbk(word) << QByteArray() << word;
+        QTest::newRow("unnamed GBK") << toGb18030(word) << QByteArray() << word;
     }
     void pageDecoding()
     {

@@ -123,7 +123,7 @@ private slots:
         const QString text = QStringLiteral("尊敬的[顾客名称]，\n请于[约定日期]还款[还贷金额]元。");
         QVERIFY(parameters.save(entries(QString(), QString(), QString(), 0, text)).ok);
         const QString path = SystemParameters::templatePath(f.folder());
-        QCOMPARE(readFile(path), toGbk(QStringLiteral("尊敬的[顾客名称]，\r\n"
+        QCOMPARE(readFile(path), toGb18030(QStringLiteral("尊敬的[顾客名称]，\r\n"
                                                       "请于[约定日期]还款[还贷金额]元。\r\n")));
         QCOMPARE(parameters.load().messageTemplate, text);
 

@@ -31,7 +31,7 @@ struct SendSetup : CollectionServices
         QDir(values.programPath).mkpath(QStringLiteral("DB"));
         QFile file(values.programPath + QStringLiteral("DB/CKSMS.TXT"));
         if (file.open(QIODevice::WriteOnly))
-            file.write(toGbk(QStringLiteral("[顾客名称]您好，请于[约定日期]归还[还贷金额]。")));
+            file.write(toGb18030(QStringLiteral("[顾客名称]您好，请于[约定日期]归还[还贷金额]。")));
         SmsAccountFile::write(
             SmsAccountFile::path(values.programPath),
             {QStringLiteral("1001"), QStringLiteral("admin"), QStringLiteral("pw")});

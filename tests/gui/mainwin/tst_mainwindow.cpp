@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -364,13 +365,13 @@ private slots:
             QVERIFY2(!widget->accessibleName().isEmpty() || hasLabelBuddy(window, widget),
                      qPrintable(what));
         }
-        // Each list page's 8 filter controls, buttons (9 and 7) and grid, the loan page's
-        // given-up box, the financing page's class box, and 14 toolbar buttons; the calendar's
-        // two boxes, four buttons and grid; each due list's 8 filter controls, buttons (6 and 4)
-        // and grid; the statistics page's 5 report buttons, each report's base date, "统计(&C)",
-        // 3 buttons and grid, the name boxes and "查看明细" of the two per-party reports, and the
-        // liquidity view's week box.
-        QCOMPARE(checked, 2 * 8 + 9 + 7 + 2 + 2 + 14 + 7 + 2 * 8 + 6 + 4 + 2 + 5 + 5 * 6 + 2 * 2 + 1);
+        // Each list page's 9 filter controls (the picker button beside the name box included),
+        // buttons (9 and 7) and grid, the loan page's given-up box, the financing page's class
+        // box, and 14 toolbar buttons; the calendar's two boxes, four buttons and grid; each due
+        // list's 8 filter controls, buttons (6 and 4) and grid; the statistics page's 5 report
+        // buttons, each report's base date, "统计(&C)", 3 buttons and grid, the name boxes and
+        // "查看明细" of the two per-party reports, and the liquidity view's week box.
+        QCOMPARE(checked, 2 * 9 + 9 + 7 + 2 + 2 + 14 + 7 + 2 * 8 + 6 + 4 + 2 + 5 + 5 * 6 + 2 * 2 + 1);
         const QList<QWidget *> named =
             window.findChildren<QWidget *>(QStringLiteral("loanAddButton"));
         QCOMPARE(named.size(), 1);
@@ -384,9 +385,8 @@ private slots:
         Running run(m_dir->path(), m_clock, true);
         for (const char *name :
              {"loanAddButton", "loanEditButton", "loanRepaymentButton", "financingAddButton",
-              "financingEditButton", "financingPaymentButton", "dictionaryButton",
-              "loanDueRepaymentButton", "loanDuePickButton", "financingDuePaymentButton",
-              "financingDuePickButton"})
+              "financingEditButton", "financingPaymentButton", "loanDueRepaymentButton",
+              "financingDuePaymentButton"})
             QVERIFY2(!run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
              {"loanPageButton", "financingPageButton", "loanQueryButton", "loanDeleteButton",
@@ -394,16 +394,16 @@ private slots:
               "financingQueryButton", "financingDeleteButton", "financingExportButton",
               "financingPrintListButton", "updateButton", "guideButton", "helpButton",
               "exitButton", "parametersButton", "passwordButton", "maintenanceButton",
-              "statisticsPageButton"})
+              "statisticsPageButton", "dictionaryButton", "loanDuePickButton",
+              "financingDuePickButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
              {"calendarPageButton", "loanDuePageButton", "financingDuePageButton",
               "loanDueNoticeButton", "loanDueMessageButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
-        for (const char *name : {"customersAction", "providersAction"})
-            QVERIFY2(!run.control<QAction>(name)->isEnabled(), name);
         for (const char *name : {"tutorialAction", "calculatorAction", "aboutAction",
-                                 "backupAction", "restoreAction", "clearingAction"})
+                                 "backupAction", "restoreAction", "clearingAction",
+                                 "customersAction", "providersAction"})
             QVERIFY2(run.control<QAction>(name)->isEnabled(), name);
     }
 
@@ -645,6 +645,36 @@ private slots:
         QCOMPARE(page->grid()->isQueried(), !name.isNull());
         if (!name.isNull())
             QCOMPARE(page->grid()->currentValue(QStringLiteral("ClientName")).toString(), name);
+    }
+
+    void theButtonBesideTheNameBoxPicks_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<WindowKind>("picker");
+        QTest::addColumn<bool>("available");
+        QTest::newRow("customer") << "loan" << WindowKind::CustomerPicker << true;
+        QTest::newRow("provider") << "financing" << WindowKind::ProviderPicker << true;
+        QTest::newRow("no customer picker") << "loan" << WindowKind::CustomerPicker << false;
+    }
+    void theButtonBesideTheNameBoxPicks()
+    {
+        QFETCH(QString, page);
+        QFETCH(WindowKind, picker);
+        QFETCH(bool, available);
+        makeBook(false);
+        Running run(m_dir->path(), m_clock, false,
+                    [&](ScriptedPrompter &, RecordingWindowOpener &windows) {
+            if (!available)
+                windows.setUnavailable(picker);
+        });
+        run.windows.answerPick(ChosenParty{1, QStringLiteral("王五")});
+        auto *button = run.control<QToolButton>(qPrintable(page + "PartyPickButton"));
+        QCOMPARE(button->isEnabled(), available);
+        QVERIFY(!button->accessibleName().isEmpty());
+        button->click();
+        QCOMPARE(run.windows.calls(), available ? QList<Call>{Call{picker}} : QList<Call>{});
+        QCOMPARE(run.control<QLineEdit>(qPrintable(page + "PartyEdit"))->text(),
+                 available ? QStringLiteral("王五") : QString());
     }
 
     void toolbarEntriesOpenTheirWindows()

@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(stored->overdueCalcOn, 1);
         // The template file is created with the box's text.
         QCOMPARE(readFile(templatePath),
-                 toGbk(SystemParameters::defaultMessageTemplate().replace(u'\n', "\r\n") +
+                 toGb18030(SystemParameters::defaultMessageTemplate().replace(u'\n', "\r\n") +
                        QStringLiteral("\r\n")));
     }
 
