@@ -95,6 +95,8 @@ public:
     void addRecord();
     void editCurrent();
     void confirmRepayment();
+    // "打印": the current loan's bill in the print preview.
+    void printBill();
     void deleteCurrent();
     void toggleGiveUp();
 

@@ -1,6 +1,7 @@
 #include "gui/mainwin/programwindowopener.h"
 
 #include "core/store/runtimevalues.h"
+#include "gui/editors/loaneditorwindow.h"
 #include "gui/settings/aboutdialog.h"
 #include "gui/settings/guidedialog.h"
 
@@ -10,7 +11,8 @@ ProgramWindowOpener::ProgramWindowOpener(const WindowServices &services) : m_ser
 
 bool ProgramWindowOpener::canOpen(WindowKind kind) const
 {
-    return kind == WindowKind::Guide || kind == WindowKind::About;
+    return kind == WindowKind::Guide || kind == WindowKind::About ||
+           kind == WindowKind::LoanEditor || kind == WindowKind::RepaymentConfirmation;
 }
 
 void ProgramWindowOpener::notBuilt(WindowKind kind)
@@ -19,14 +21,14 @@ void ProgramWindowOpener::notBuilt(WindowKind kind)
            static_cast<int>(kind));
 }
 
-bool ProgramWindowOpener::editLoan(qint64)
+bool ProgramWindowOpener::editLoan(qint64 id)
 {
-    notBuilt(WindowKind::LoanEditor);
+    return lend::editLoan(m_services, *this, id, m_parent);
 }
 
-bool ProgramWindowOpener::confirmRepayment(qint64)
+bool ProgramWindowOpener::confirmRepayment(qint64 loanId)
 {
-    notBuilt(WindowKind::RepaymentConfirmation);
+    return confirmLoanRepayment(m_services, *this, loanId, m_parent);
 }
 
 bool ProgramWindowOpener::editFinancing(qint64)

@@ -1,7 +1,6 @@
 // The program's window opener: opens the windows that are part of the program, modally over
-// the main window. Today these are the guide and About. The other kinds are filled in as their
-// windows are built:
-//   LoanEditor, RepaymentConfirmation  the loan editor and its repayment confirmation
+// the main window. Today these are the guide, About, and the loan editor in its two modes
+// (LoanEditor, RepaymentConfirmation). The other kinds are filled in as their windows are built:
 //   FinancingEditor, FinancingPayment  the financing editor and its payment confirmation
 //   CustomerPicker, CustomerPickerForLoan, CustomerList
 //                                      the customer list, in its two selection modes and maintenance mode

@@ -26,7 +26,9 @@ template <typename Row> GridColumn gridColumn(const ListColumn<Row> &column)
     grid.title = column.title;
     grid.width = column.width;
     grid.visible = !column.hidden;
-    grid.displayFormat = gridDisplayFormat(column.kind, column.decimals);
+    grid.displayFormat = column.gridFormat.isEmpty()
+                             ? gridDisplayFormat(column.kind, column.decimals)
+                             : column.gridFormat;
     for (qsizetype code = 0; code < column.gridCodes(); ++code) {
         grid.keyList << QString::number(code);
         grid.pickList << column.codeCaptions.at(code);
