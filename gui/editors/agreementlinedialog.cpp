@@ -174,14 +174,14 @@ void AgreementLineDialog::pasteInterest()
     m_interest->setText(pasted.trimmed());
 }
 
-LineDialogResult AgreementLineDialog::result() const
+LineDialogResult AgreementLineDialog::answer() const
 {
     return {DateTime(Date::fromQDate(m_date->date())), numberOf(m_interest), numberOf(m_amount)};
 }
 
 void AgreementLineDialog::accept()
 {
-    const LineDialogResult chosen = result();
+    const LineDialogResult chosen = answer();
     if (const auto refusal =
             lineDialogConfirmRefusal(m_input.principal, chosen.interest, chosen.amount)) {
         m_prompts.warning(*refusal);
@@ -196,7 +196,7 @@ std::optional<LineDialogResult> askAgreementLine(const LineDialogInput &input, P
     AgreementLineDialog dialog(input, prompts, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.result();
+    return dialog.answer();
 }
 
 } // namespace lend

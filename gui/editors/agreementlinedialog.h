@@ -26,7 +26,7 @@ public:
     AgreementLineDialog(const LineDialogInput &input, Prompts &prompts, QWidget *parent = nullptr);
 
     // The date chosen and the interest and amount as their boxes give them back.
-    LineDialogResult result() const;
+    LineDialogResult answer() const;
 
     void accept() override;
 

@@ -330,14 +330,15 @@ private slots:
         makeBook(false);
         Running run(m_dir->path(), m_clock, true);
         for (const char *name :
-             {"loanAddButton", "loanEditButton", "loanRepaymentButton", "financingAddButton",
-              "financingEditButton", "financingPaymentButton", "dictionaryButton",
+             {"financingAddButton", "financingEditButton", "financingPaymentButton",
+              "dictionaryButton",
               "parametersButton", "passwordButton", "maintenanceButton", "updateButton",
               "calendarPageButton", "loanDuePageButton", "financingDuePageButton",
               "statisticsPageButton"})
             QVERIFY2(!run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
-             {"loanPageButton", "financingPageButton", "loanQueryButton", "loanDeleteButton",
+             {"loanPageButton", "financingPageButton", "loanQueryButton", "loanAddButton",
+              "loanEditButton", "loanRepaymentButton", "loanDeleteButton",
               "loanGiveUpButton", "loanExportButton", "loanPrintListButton", "loanPrintButton",
               "financingQueryButton", "financingDeleteButton", "financingExportButton",
               "financingPrintListButton", "guideButton", "helpButton", "exitButton"})
