@@ -177,6 +177,9 @@ protected:
     // The party is picked in edit mode only, before money came in.
     bool canPickParty() const;
 
+    // The record as it was loaded or last saved.
+    const Record &savedRecord() const { return m_unchanged; }
+
     // Runs one operation and calls the changed handler when the record or the session changed.
     template <typename Operation> auto change(Operation operation) -> decltype(operation());
 
