@@ -81,8 +81,14 @@ void LoanEditor::adjustInterest(int row, const AskDecimal &ask)
             return;
         }
         AgreementLine &line = m_record.schedule.at(row);
-        if (const auto value = ask(adjustInterestPrompt(), line.interestDue))
-            lend::adjustInterest(line, *value);
+        const auto value = ask(adjustInterestPrompt(), line.interestDue);
+        if (!value)
+            return;
+        if (!fitsMask(*value, kAmountMask)) {
+            m_prompts.warning(badAmountMessage());
+            return;
+        }
+        lend::adjustInterest(line, *value);
     });
 }
 
@@ -117,6 +123,10 @@ bool LoanEditor::confirmRepayment(const AskRepayment &ask)
     const auto answer = ask(line, repaymentDueTotal(line));
     if (!answer)
         return false;
+    if (!fitsMask(answer->amount, kLoanAmountMask)) {
+        m_prompts.warning(badAmountMessage());
+        return false;
+    }
     if (answer->mode == RepayInFull) {
         if (!m_prompts.question(fullRepaymentQuestion(line)))
             return false;

@@ -27,6 +27,25 @@ std::vector<LprEntry> LprStore::list()
     return entries;
 }
 
+const ListColumns<LprEntry> &LprStore::columns()
+{
+    static const ListColumns<LprEntry> columns{
+        {.field = "LPRDate",
+         .title = "公布日期",
+         .kind = ColumnKind::Date,
+         .footer = ColumnFooter::count("0条"),
+         .width = 90,
+         .value = &LprEntry::date},
+        {.field = "LPRRate",
+         .title = "一年期LPR(%)",
+         .kind = ColumnKind::Decimal,
+         .decimals = 2,
+         .width = 90,
+         .value = &LprEntry::rate},
+    };
+    return columns;
+}
+
 std::optional<QString> LprStore::addRefusal(Date date, double rate)
 {
     if (!std::isfinite(rate) || rate <= 0 || rate > kHighestRate)

@@ -6,6 +6,7 @@
 #include "core/common/clock.h"
 #include "core/ledger/lprhistory.h"
 #include "core/store/database.h"
+#include "core/store/listcolumn.h"
 
 #include <QString>
 
@@ -29,6 +30,9 @@ public:
     std::optional<QString> addRefusal(Date date, double rate);
     // Records the publication, or returns the refusal and writes nothing. Throws StoreError.
     std::optional<QString> add(Date date, double rate);
+
+    // The list's columns: the day a rate was published and the rate in percent.
+    static const ListColumns<LprEntry> &columns();
 
 private:
     Database &m_db;
