@@ -84,7 +84,7 @@ AgreementLineDialog::AgreementLineDialog(const LineDialogInput &input, Prompts &
     auto *paste = button(QStringLiteral("粘贴"), QStringLiteral("linePasteButton"), this);
     paste->setToolTip(QStringLiteral("粘贴数值到利息编辑框"));
 
-    m_amount = newNumberEdit(8, 2, this);
+    m_amount = newNumberEdit(kAmountMask, this);
     m_amount->setObjectName(QStringLiteral("lineAmountEdit"));
     m_tierHint = new QLabel(this);
     m_tierHint->setObjectName(QStringLiteral("lineTierHintLabel"));

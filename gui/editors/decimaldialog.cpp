@@ -20,7 +20,7 @@ DecimalDialog::DecimalDialog(const QString &prompt, double value, QWidget *paren
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     setWindowTitle(QString(lines).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified());
 
-    m_value = newNumberEdit(8, 2, this);
+    m_value = newNumberEdit(kAmountMask, this);
     m_value->setObjectName(QStringLiteral("decimalEdit"));
     m_value->setText(formatAmount(value));
     m_value->selectAll();

@@ -96,12 +96,13 @@ LoanEditorForm buildLoanEditorForm(QDialog *window)
     f.idNumber = lineEdit(QStringLiteral("loanIdNumberEdit"), true);
     f.startDate = dateEdit(QStringLiteral("loanStartDateEdit"));
     f.endDate = dateEdit(QStringLiteral("loanEndDateEdit"));
-    f.amount = newNumberEdit(9, 2);
+    f.amount = newNumberEdit(kLoanAmountMask);
     f.amount->setObjectName(QStringLiteral("loanAmountEdit"));
     f.rateType = new QComboBox;
     f.rateType->setObjectName(QStringLiteral("loanRateTypeBox"));
     f.rateType->addItems(rateTypeCaptions());
-    f.rate = newNumberEdit(3, 5);
+    // The rate is shown with five decimals ("0.00000") and may be typed so.
+    f.rate = newNumberEdit(kLoanRateMask.integerDigits, 5);
     f.rate->setObjectName(QStringLiteral("loanRateEdit"));
     f.purpose = suggestionBox(QStringLiteral("loanPurposeBox"));
     f.industry = suggestionBox(QStringLiteral("loanIndustryBox"));
@@ -173,6 +174,14 @@ LoanEditorForm buildLoanEditorForm(QDialog *window)
     add(QStringLiteral("等待归还"), f.waiting);
     for (int c = 1; c < 8; c += 2)
         header->setColumnStretch(c, 1);
+    f.rateCheck = new QLabel;
+    f.rateCheck->setObjectName(QStringLiteral("loanRateCheckLabel"));
+    f.rateWarning = new QLabel;
+    f.rateWarning->setObjectName(QStringLiteral("loanRateWarningLabel"));
+    f.rateWarning->setWordWrap(true);
+    f.rateWarning->setStyleSheet(QStringLiteral("color: #b00000"));
+    header->addWidget(f.rateCheck, ++row, 0, 1, 8);
+    header->addWidget(f.rateWarning, ++row, 0, 1, 8);
 
     // The agreement grid, the plan and line buttons beside it.
     f.schedule = new DataGrid;

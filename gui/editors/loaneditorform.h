@@ -14,6 +14,7 @@ class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
 class QDialog;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -52,6 +53,8 @@ struct LoanEditorForm
     QLineEdit *waiting;
     QComboBox *finishState;
     QPlainTextEdit *remark;
+    QLabel *rateCheck;   // nominal and effective annual rate, legal cap
+    QLabel *rateWarning; // shown when the effective rate is above the cap
 
     DataGrid *schedule;
     QWidget *planPanel;

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -270,6 +271,7 @@ void LoanEditorWindow::refresh()
     f.finishState->setCurrentIndex(h.finishState == FinishState::Finished ? 1 : 0);
     if (f.remark->toPlainText() != h.remark)
         f.remark->setPlainText(h.remark);
+    showRateCheck();
 
     // A finished loan is shown only; once money came in, party, start and amount are fixed;
     // confirmation mode confirms and settles, it does not plan.
@@ -296,6 +298,29 @@ void LoanEditorWindow::refresh()
     refreshSchedule();
     refreshAttachments();
     m_refreshing = false;
+}
+
+namespace {
+
+QString percent(const std::optional<double> &rate)
+{
+    return rate ? formatFixed(*rate, 2) + QStringLiteral("%") : QStringLiteral("—");
+}
+
+} // namespace
+
+// The rates a year beside the rate: nominal, effective over the schedule, and the cap the
+// courts protect; above the cap a plain warning, never a block.
+void LoanEditorWindow::showRateCheck()
+{
+    const RateCheck check = m_editor->rateCheck();
+    m_form.rateCheck->setText(QStringLiteral("名义年利率：%1　　实际年化利率：%2　　法定上限：%3")
+                                  .arg(percent(check.annualRate),
+                                       percent(check.effectiveAnnualRate),
+                                       percent(check.legalCap)));
+    const std::optional<QString> warning = rateCapWarning(check);
+    m_form.rateWarning->setText(warning.value_or(QString()));
+    m_form.rateWarning->setVisible(warning.has_value());
 }
 
 void LoanEditorWindow::refreshSchedule()
@@ -399,7 +424,7 @@ void LoanEditorWindow::openAttachment()
 
 void LoanEditorWindow::reject()
 {
-    if (!m_closing && m_editor && !m_editor->mayClose())
+    if (!m_closing && m_editor && (!m_editor->mayClose() || !m_editor->mayCloseUnscheduled()))
         return;
     m_closing = true;
     QDialog::reject();

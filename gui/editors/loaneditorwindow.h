@@ -35,8 +35,8 @@ public:
     const LoanEditor &editor() const { return *m_editor; }
     const LoanEditorForm &form() const { return m_form; }
 
-    // Esc, "取消(&X)" and the window's close button: unsaved changes are given up only after
-    // the user agrees.
+    // Esc, "取消(&X)" and the window's close button: unsaved changes are given up, and
+    // principal left unscheduled is left so, only after the user agrees.
     void reject() override;
 
 protected:
@@ -49,6 +49,7 @@ private:
     void refreshSchedule();
     void refreshAttachments();
     void refreshLineButtons();
+    void showRateCheck();
     // Shows the record again when a setter refused the value the control holds.
     void keep(bool taken);
 

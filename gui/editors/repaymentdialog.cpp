@@ -43,7 +43,7 @@ RepaymentDialog::RepaymentDialog(const AgreementLine &line, double dueTotal, Pro
     addFigure(QStringLiteral("本次应归还金额合计（本金+利息）："), dueTotal,
               QStringLiteral("repayDueTotalLabel"));
 
-    m_amount = newNumberEdit(9, 2, this);
+    m_amount = newNumberEdit(kLoanAmountMask, this);
     m_amount->setObjectName(QStringLiteral("repayAmountEdit"));
     m_amount->setText(formatAmount(dueTotal));
     auto *amountLabel = new QLabel(QStringLiteral("本次实际归还金额："), this);

@@ -5,6 +5,8 @@
 // blank box is 0.
 #pragma once
 
+#include "core/ledger/amountinput.h"
+
 #include <QString>
 
 #include <optional>
@@ -15,6 +17,10 @@ class QWidget;
 namespace lend {
 
 QLineEdit *newNumberEdit(int integerDigits, int decimals, QWidget *parent = nullptr);
+inline QLineEdit *newNumberEdit(NumberMask mask, QWidget *parent = nullptr)
+{
+    return newNumberEdit(mask.integerDigits, mask.decimals, parent);
+}
 
 // The value of a number text: blanks dropped, a bare point completed, a blank text 0; nothing
 // when the text is not a finite number.

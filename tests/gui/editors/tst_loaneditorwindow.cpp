@@ -416,6 +416,55 @@ private slots:
         QCOMPARE(saved.schedule.last().principalDue, amount.toDouble() - 120);
         QCOMPARE(child<QComboBox>(w, "loanFinishStateBox")->currentText(),
                  paidOff ? QStringLiteral("已还") : QStringLiteral("待还"));
+
+        // Principal left to no line: closing asks whether to leave it so.
+        const qsizetype asked = b.prompter.texts().size();
+        if (!paidOff) {
+            b.prompter.answerQuestion(false);
+            QTest::keyClick(&w, Qt::Key_Escape);
+            QVERIFY(w.isVisible());
+            QCOMPARE(b.prompter.texts().mid(asked), QStringList{unscheduledCloseQuestion(6000)});
+            b.prompter.answerQuestion(true);
+        }
+        button(w, "loanCancelButton")->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(b.prompter.texts().size(), asked + (paidOff ? 0 : 2));
+    }
+
+    // Beside the rate: the rate a year, the effective rate of the schedule and the cap of the
+    // contract day (24 % before 2020-08-20), with a warning only above the cap.
+    void rateFiguresAndTheCapWarning_data()
+    {
+        QTest::addColumn<QString>("monthlyRate");
+        QTest::addColumn<QString>("figures");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("1 % a month") << "1"
+                                     << "名义年利率：12.00%　　实际年化利率：12.00%　　法定上限：24.00%"
+                                     << false;
+        QTest::newRow("2.5 % a month")
+            << "2.5"
+            << "名义年利率：30.00%　　实际年化利率：30.00%　　法定上限：24.00%" << true;
+    }
+    void rateFiguresAndTheCapWarning()
+    {
+        QFETCH(QString, monthlyRate);
+        QFETCH(QString, figures);
+        QFETCH(bool, warned);
+        Book b;
+        LoanEditorWindow w(b.services, b.windows);
+        QVERIFY(w.open(WindowOpener::kNewRecord, EditorMode::Edit));
+        QVERIFY(showAndActivate(w));
+        enterValue(child<QLineEdit>(w, "loanAmountEdit"), QStringLiteral("12000"));
+        child<QComboBox>(w, "loanRateTypeBox")->setCurrentIndex(rateTypeCode(RateType::Month));
+        enterValue(child<QLineEdit>(w, "loanRateEdit"), monthlyRate);
+        child<QDateEdit>(w, "loanEndDateEdit")->setDate(QDate(2012, 1, 15));
+        button(w, "loanLumpSumButton")->click(); // a year's interest with the principal
+        QCOMPARE(child<DataGrid>(w, "loanScheduleGrid")->model().rowCount(), 1);
+        QCOMPARE(child<QLabel>(w, "loanRateCheckLabel")->text(), figures);
+        auto *warning = child<QLabel>(w, "loanRateWarningLabel");
+        QCOMPARE(warning->isVisible(), warned);
+        QCOMPARE(warning->text(), rateCapWarning(w.editor().rateCheck()).value_or(QString()));
+        QCOMPARE(warning->text().isEmpty(), !warned);
     }
 
     // The four entries of "其他功能" on a loan whose second line carries late interest.
