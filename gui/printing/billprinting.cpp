@@ -39,12 +39,13 @@ QSizeF pagePixels(const QPrinter &printer)
     return {area.width() * factor, area.height() * factor};
 }
 
-void drawText(QPainter &painter, const QRectF &cell, const QString &text, Qt::Alignment alignment)
+void drawCell(QPainter &painter, const QRectF &cell, const QString &text, Qt::Alignment alignment,
+              QString *drawn)
 {
     const QRectF inner = cell.adjusted(textMargin, 0, -textMargin, 0);
     const QString shown =
         QFontMetricsF(painter.font()).elidedText(text, Qt::ElideRight, inner.width());
-    painter.drawText(inner, static_cast<int>(alignment | Qt::AlignVCenter), shown);
+    drawPrintText(painter, inner, static_cast<int>(alignment | Qt::AlignVCenter), shown, drawn);
 }
 
 } // namespace
@@ -141,8 +142,11 @@ void BillLayout::layoutPages()
 }
 
 void paintBillPage(QPainter &painter, const BillLayout &layout, int pageIndex, const QRectF &area,
-                   double dotsPerInch)
+                   double dotsPerInch, QString *drawn)
 {
+    const auto text = [&painter, drawn](const QRectF &rect, int flags, const QString &shown) {
+        drawPrintText(painter, rect, flags, shown, drawn);
+    };
     const Bill &bill = layout.bill();
     const BillLayout::Page &page = layout.pages()[pageIndex];
     const double k = dotsPerInch / billDpi;
@@ -158,25 +162,22 @@ void paintBillPage(QPainter &painter, const BillLayout &layout, int pageIndex, c
 
     double y = 0;
     painter.setFont(billFont(20, true));
-    painter.drawText(QRectF(0, y, width, BillLayout::businessHeight), Qt::AlignCenter,
-                     bill.businessName);
+    text(QRectF(0, y, width, BillLayout::businessHeight), Qt::AlignCenter, bill.businessName);
     y += BillLayout::businessHeight;
     painter.setFont(billFont(16, true));
-    painter.drawText(QRectF(0, y, width, BillLayout::titleHeight), Qt::AlignCenter, bill.title);
+    text(QRectF(0, y, width, BillLayout::titleHeight), Qt::AlignCenter, bill.title);
     y += BillLayout::titleHeight;
     painter.setFont(billFont(12));
-    painter.drawText(QRectF(0, y, width / 2, BillLayout::numberHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("单号：") + bill.billId);
-    painter.drawText(QRectF(width / 2, y, width / 2, BillLayout::numberHeight),
-                     Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("打印日期：") + bill.printedOn);
+    text(QRectF(0, y, width / 2, BillLayout::numberHeight), Qt::AlignLeft | Qt::AlignVCenter,
+         QStringLiteral("单号：") + bill.billId);
+    text(QRectF(width / 2, y, width / 2, BillLayout::numberHeight),
+         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("打印日期：") + bill.printedOn);
     y += BillLayout::numberHeight;
 
     const auto section = [&](const QString &title) {
         painter.setFont(billFont(13, true));
-        painter.drawText(QRectF(0, y, width, BillLayout::sectionHeight),
-                         Qt::AlignLeft | Qt::AlignBottom, title);
+        text(QRectF(0, y, width, BillLayout::sectionHeight), Qt::AlignLeft | Qt::AlignBottom,
+             title);
         y += BillLayout::sectionHeight;
     };
     // Fields two to a row: a shaded label cell and its value.
@@ -192,9 +193,9 @@ void paintBillPage(QPainter &painter, const BillLayout &layout, int pageIndex, c
             painter.drawRect(label);
             painter.drawRect(value);
             painter.setFont(billFont(12, true));
-            drawText(painter, label, list[i].label, Qt::AlignLeft);
+            drawCell(painter, label, list[i].label, Qt::AlignLeft, drawn);
             painter.setFont(billFont(12));
-            drawText(painter, value, list[i].value, Qt::AlignLeft);
+            drawCell(painter, value, list[i].value, Qt::AlignLeft, drawn);
         }
         y += BillLayout::fieldRows(int(list.size())) * BillLayout::fieldHeight;
     };
@@ -218,8 +219,9 @@ void paintBillPage(QPainter &painter, const BillLayout &layout, int pageIndex, c
             if (titles)
                 painter.fillRect(cell, QColor(235, 235, 235));
             painter.drawRect(cell);
-            drawText(painter, cell, cells.value(column),
-                     titles ? Qt::AlignHCenter : table.alignments.value(column, Qt::AlignLeft));
+            drawCell(painter, cell, cells.value(column),
+                     titles ? Qt::AlignHCenter : table.alignments.value(column, Qt::AlignLeft),
+                     drawn);
             x += widths[column];
         }
         y += lineHeight;
@@ -241,28 +243,24 @@ void paintBillPage(QPainter &painter, const BillLayout &layout, int pageIndex, c
 
     if (page.tail) {
         painter.setFont(billFont(12));
-        painter.drawText(QRectF(0, y + 6, width, BillLayout::remarkHeight - 6),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                         QStringLiteral("备注：") + bill.remark);
+        text(QRectF(0, y + 6, width, BillLayout::remarkHeight - 6),
+             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QStringLiteral("备注：") + bill.remark);
         y += BillLayout::remarkHeight;
         const int signers = int(bill.signatures.size());
         for (int i = 0; i < signers; ++i) {
             const double x = i * width / signers;
             const QRectF line(x, y + 16, width / signers - 12, 24);
-            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                             bill.signatures[i] + QStringLiteral("："));
+            text(line, Qt::AlignLeft | Qt::AlignVCenter, bill.signatures[i] + QStringLiteral("："));
             painter.drawLine(QPointF(x + 110, line.bottom()), QPointF(line.right(), line.bottom()));
-            painter.drawText(QRectF(x, line.bottom() + 6, width / signers - 12, 22),
-                             Qt::AlignLeft | Qt::AlignVCenter,
-                             QStringLiteral("日期：    年    月    日"));
+            text(QRectF(x, line.bottom() + 6, width / signers - 12, 22),
+                 Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("日期：    年    月    日"));
         }
     }
 
     painter.setFont(billFont(11));
-    painter.drawText(QRectF(0, height - BillLayout::pageNumberHeight, width,
-                            BillLayout::pageNumberHeight),
-                     Qt::AlignCenter,
-                     QStringLiteral("第 %1 页，共 %2 页").arg(pageIndex + 1).arg(layout.pageCount()));
+    text(QRectF(0, height - BillLayout::pageNumberHeight, width, BillLayout::pageNumberHeight),
+         Qt::AlignCenter,
+         QStringLiteral("第 %1 页，共 %2 页").arg(pageIndex + 1).arg(layout.pageCount()));
     painter.restore();
 }
 
@@ -272,7 +270,7 @@ QPageLayout billPageLayout()
                        QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
 }
 
-int printBill(QPrinter &printer, const Bill &bill)
+int printBill(QPrinter &printer, const Bill &bill, QString *drawn)
 {
     const BillLayout layout(bill, pagePixels(printer));
     QPainter painter;
@@ -282,7 +280,7 @@ int printBill(QPrinter &printer, const Bill &bill)
     for (int page = 0; page < layout.pageCount(); ++page) {
         if (page > 0)
             printer.newPage();
-        paintBillPage(painter, layout, page, area, printer.resolution());
+        paintBillPage(painter, layout, page, area, printer.resolution(), drawn);
     }
     painter.end();
     return layout.pageCount();
@@ -291,15 +289,18 @@ int printBill(QPrinter &printer, const Bill &bill)
 int printBillToPdf(const QString &path, const Bill &bill)
 {
     int pages = 0;
+    QString drawn;
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         printer.setPageLayout(billPageLayout());
         printer.setDocName(bill.title + QLatin1Char(' ') + bill.billId);
-        pages = printBill(printer, bill);
+        pages = printBill(printer, bill, &drawn);
     }
-    if (pages > 0 && !repairTextLayerOfFile(path))
+    const QList<QRawFont> fonts{QRawFont::fromFont(billFont(tableFontPixels)),
+                                QRawFont::fromFont(billFont(tableFontPixels, true))};
+    if (pages > 0 && !repairTextLayerOfFile(path, TextLayerCharacters(drawn, fonts)))
         return 0;
     return pages;
 }

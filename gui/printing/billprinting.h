@@ -70,15 +70,16 @@ private:
     QList<Page> m_pages;
 };
 
-// Draws page `page` into `area` (device units) of a device of `dotsPerInch`.
+// Draws page `page` into `area` (device units) of a device of `dotsPerInch`; the texts drawn
+// are added to `drawn` when given.
 void paintBillPage(QPainter &painter, const BillLayout &layout, int page, const QRectF &area,
-                   double dotsPerInch);
+                   double dotsPerInch, QString *drawn = nullptr);
 
 // A4 portrait with 15 mm margins.
 QPageLayout billPageLayout();
 
 // Prints every page; the page count, 0 when the printer cannot start.
-int printBill(QPrinter &printer, const Bill &bill);
+int printBill(QPrinter &printer, const Bill &bill, QString *drawn = nullptr);
 
 // Writes the bill as a PDF file whose text can be searched and copied as it is shown; the
 // page count, 0 when the file cannot be written.
