@@ -76,8 +76,8 @@ AgreementLineDialog::AgreementLineDialog(const LineDialogInput &input, Prompts &
 
     m_interest = new QLineEdit(this);
     m_interest->setObjectName(QStringLiteral("lineInterestEdit"));
-    m_interest->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9.]*")), m_interest));
+    m_interest->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_interest));
     m_interest->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *copy = button(QStringLiteral("复制"), QStringLiteral("lineCopyButton"), this);
     copy->setToolTip(QStringLiteral("复制利息金额，一般用于记忆提前付息金额"));
@@ -142,12 +142,10 @@ AgreementLineDialog::AgreementLineDialog(const LineDialogInput &input, Prompts &
         QApplication::clipboard()->setText(m_interest->text());
     });
     connect(paste, &QPushButton::clicked, this, [this] { pasteInterest(); });
-    connect(onlyInterest, &QPushButton::clicked, this, [this] {
-        m_amount->setText(formatAmount(onlyInterestAmount(numberOf(m_interest))));
-    });
+    connect(onlyInterest, &QPushButton::clicked, this,
+            [this] { m_amount->setText(formatAmount(onlyInterestAmount(numberOf(m_interest)))); });
     connect(repayAll, &QPushButton::clicked, this, [this] {
-        m_amount->setText(
-            formatAmount(repayAllAmount(m_input.principal, numberOf(m_interest))));
+        m_amount->setText(formatAmount(repayAllAmount(m_input.principal, numberOf(m_interest))));
     });
     connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

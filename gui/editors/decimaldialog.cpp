@@ -12,8 +12,7 @@
 
 namespace lend {
 
-DecimalDialog::DecimalDialog(const QString &prompt, double value, QWidget *parent)
-    : QDialog(parent)
+DecimalDialog::DecimalDialog(const QString &prompt, double value, QWidget *parent) : QDialog(parent)
 {
     // A prompt may run over several lines ("\r"); the caption shows it on one.
     QString lines = prompt;

@@ -53,12 +53,10 @@ Bill loanBill(const LoanRecord &record, const QString &businessName, Date printe
     bill.printedOn = printedOn.toIso();
 
     bill.partyTitle = QStringLiteral("借款人");
-    bill.party = {{QStringLiteral("客户名称"), h.clientName},
-                  {QStringLiteral("证件号码"), h.idNumber},
-                  {QStringLiteral("联系电话"), h.tel},
-                  {QStringLiteral("联系手机"), h.mobile},
-                  {QStringLiteral("联系人"), h.linkName},
-                  {QStringLiteral("联系地址"), h.address}};
+    bill.party = {
+        {QStringLiteral("客户名称"), h.clientName}, {QStringLiteral("证件号码"), h.idNumber},
+        {QStringLiteral("联系电话"), h.tel},        {QStringLiteral("联系手机"), h.mobile},
+        {QStringLiteral("联系人"), h.linkName},     {QStringLiteral("联系地址"), h.address}};
 
     const QString word = rateTypeWord(h.rateType);
     const QString rate = formatFixed(h.rate, 5) + QStringLiteral("%") +
@@ -80,9 +78,8 @@ Bill loanBill(const LoanRecord &record, const QString &businessName, Date printe
         {QStringLiteral("应还总额"), formatAmount(totals.due)},
         {QStringLiteral("已还总额"), formatAmount(totals.repaid)},
         {QStringLiteral("等待归还"), formatAmount(totals.waiting)},
-        {QStringLiteral("归还状态"), h.finishState == FinishState::Finished
-                                         ? QStringLiteral("已还")
-                                         : QStringLiteral("待还")},
+        {QStringLiteral("归还状态"),
+         h.finishState == FinishState::Finished ? QStringLiteral("已还") : QStringLiteral("待还")},
     };
 
     bill.scheduleTitle = QStringLiteral("还贷约定");

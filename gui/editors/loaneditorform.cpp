@@ -112,8 +112,8 @@ LoanEditorForm buildLoanEditorForm(QDialog *window)
     f.clerk = suggestionBox(QStringLiteral("loanClerkBox"));
     f.tiered = new QComboBox;
     f.tiered->setObjectName(QStringLiteral("loanTieredBox"));
-    f.tiered->addItems({QStringLiteral("不采用-按剩余本金计息"),
-                        QStringLiteral("采用-如10-20W按20W计息")});
+    f.tiered->addItems(
+        {QStringLiteral("不采用-按剩余本金计息"), QStringLiteral("采用-如10-20W按20W计息")});
     f.totalDue = lineEdit(QStringLiteral("loanTotalDueEdit"), true);
     f.totalRepaid = lineEdit(QStringLiteral("loanTotalRepaidEdit"), true);
     f.waiting = lineEdit(QStringLiteral("loanWaitingEdit"), true);
@@ -136,8 +136,8 @@ LoanEditorForm buildLoanEditorForm(QDialog *window)
     auto *header = new QGridLayout;
     int row = 0;
     int column = 0;
-    const auto add = [&](const QString &caption, QWidget *input, QLayout *inputLayout = nullptr,
-                         int span = 1) {
+    const auto add =
+        [&](const QString &caption, QWidget *input, QLayout *inputLayout = nullptr, int span = 1) {
         if (column + span > 4) {
             ++row;
             column = 0;
@@ -271,7 +271,8 @@ LoanEditorForm buildLoanEditorForm(QDialog *window)
     attachmentRow->addLayout(fileButtons);
 
     f.print = button(QStringLiteral("打印(&P)"), QStringLiteral("loanPrintBillButton"));
-    f.earlyRepayment = button(QStringLiteral("提前还贷"), QStringLiteral("loanEarlyRepaymentButton"));
+    f.earlyRepayment =
+        button(QStringLiteral("提前还贷"), QStringLiteral("loanEarlyRepaymentButton"));
     f.save = button(QStringLiteral("保存(&S)"), QStringLiteral("loanSaveButton"));
     f.cancel = button(QStringLiteral("取消(&X)"), QStringLiteral("loanCancelButton"));
     auto *bottom = new QHBoxLayout;

@@ -27,8 +27,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
-#include <QLabel>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -68,8 +68,7 @@ void fillSuggestions(QComboBox *box, LoanStore &store, const QString &column)
 
 LoanEditorWindow::LoanEditorWindow(const WindowServices &services, WindowOpener &windows,
                                    QWidget *parent)
-    : QDialog(parent), m_services(services), m_windows(windows),
-      m_form(buildLoanEditorForm(this))
+    : QDialog(parent), m_services(services), m_windows(windows), m_form(buildLoanEditorForm(this))
 {
     setWindowTitle(QStringLiteral("新增/修改贷款业务"));
     resize(1120, 780);
@@ -77,8 +76,8 @@ LoanEditorWindow::LoanEditorWindow(const WindowServices &services, WindowOpener 
         m_store = std::make_unique<LoanStore>(*services.database, services.clock);
         m_files = std::make_unique<AttachmentFiles>(
             DataFolder(services.values.programPath).dbFolder(), services.clock);
-        m_editor = std::make_unique<LoanEditor>(*m_store, *m_files, services.clock,
-                                                services.prompter);
+        m_editor =
+            std::make_unique<LoanEditor>(*m_store, *m_files, services.clock, services.prompter);
         fillSuggestions(m_form.purpose, *m_store, QStringLiteral("UseFor"));
         fillSuggestions(m_form.industry, *m_store, QStringLiteral("Industry"));
         fillSuggestions(m_form.clientType, *m_store, QStringLiteral("ClientType"));
@@ -150,9 +149,8 @@ void LoanEditorWindow::connectHeader()
         m_editor->setRate(numberOf(m_form.rate));
         refresh();
     });
-    bind(f.rateType, &QComboBox::currentIndexChanged, [](LoanEditor &e, int index) {
-        return e.setRateType(rateTypeFromCode(index));
-    });
+    bind(f.rateType, &QComboBox::currentIndexChanged,
+         [](LoanEditor &e, int index) { return e.setRateType(rateTypeFromCode(index)); });
     bind(f.tiered, &QComboBox::currentIndexChanged,
          [](LoanEditor &e, int index) { return e.setTieredInterest(index == 1); });
     bind(f.purpose, &QComboBox::currentTextChanged,
@@ -188,16 +186,14 @@ void LoanEditorWindow::connectCommands()
         connect(button, &QPushButton::clicked, this,
                 [this, plan] { m_editor->runPlan(plan, askParams()); });
     }
-    connect(f.adjustInterest, &QAction::triggered, this, [this] {
-        m_editor->adjustInterest(m_form.schedule->currentRow(), askDecimalValue());
-    });
+    connect(f.adjustInterest, &QAction::triggered, this,
+            [this] { m_editor->adjustInterest(m_form.schedule->currentRow(), askDecimalValue()); });
     connect(f.exportSchedule, &QAction::triggered, this, [this] { exportSchedule(); });
     connect(f.clearOpenLines, &QAction::triggered, this, [this] { m_editor->clearOpenLines(); });
     connect(f.clearKeepingLateInterest, &QAction::triggered, this,
             [this] { m_editor->clearOpenLinesKeepingLateInterest(); });
     connect(f.addLine, &QPushButton::clicked, this, [this] { m_editor->addLine(askLine()); });
-    connect(f.editLine, &QPushButton::clicked, this,
-            [this] { m_editor->editLastLine(askLine()); });
+    connect(f.editLine, &QPushButton::clicked, this, [this] { m_editor->editLastLine(askLine()); });
     connect(f.deleteLine, &QPushButton::clicked, this, [this] { m_editor->deleteLastLine(); });
     connect(f.schedule, &DataGrid::currentRowChanged, this, [this] { refreshLineButtons(); });
     f.schedule->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -209,8 +205,8 @@ void LoanEditorWindow::connectCommands()
     });
 
     connect(f.addFile, &QPushButton::clicked, this, [this] {
-        const QString path = m_services.prompter.openFile(QStringLiteral("选择附件文件"),
-                                                          QString(), QStringLiteral("*.*"));
+        const QString path = m_services.prompter.openFile(QStringLiteral("选择附件文件"), QString(),
+                                                          QStringLiteral("*.*"));
         if (!path.isEmpty())
             m_editor->addAttachment(path);
     });
@@ -411,8 +407,7 @@ void LoanEditorWindow::printBill()
 
 void LoanEditorWindow::exportSchedule()
 {
-    exportGridToExcel(windowTitle(), *m_form.schedule, m_services.prompter,
-                      m_services.desktop);
+    exportGridToExcel(windowTitle(), *m_form.schedule, m_services.prompter, m_services.desktop);
 }
 
 void LoanEditorWindow::openAttachment()

@@ -96,7 +96,8 @@ ScheduleParamsDialog::ScheduleParamsDialog(const ScheduleParams &start, Prompts 
         const QSignalBlocker block(m_count);
         m_count->setText(m_countList->currentText());
     });
-    connect(m_count, &QLineEdit::textEdited, this, [this](const QString &text) { countTyped(text); });
+    connect(m_count, &QLineEdit::textEdited, this,
+            [this](const QString &text) { countTyped(text); });
     showFirstDate();
 }
 
@@ -124,8 +125,7 @@ ScheduleParams ScheduleParamsDialog::chosen() const
 void ScheduleParamsDialog::accept()
 {
     const ScheduleParams params = chosen();
-    if (const auto refusal =
-            confirmRefusal(params, Date::fromQDate(m_firstDate->date()))) {
+    if (const auto refusal = confirmRefusal(params, Date::fromQDate(m_firstDate->date()))) {
         m_prompts.warning(*refusal);
         return;
     }

@@ -227,9 +227,8 @@ void paintBillPage(QPainter &painter, const BillLayout &layout, int pageIndex, c
         y += lineHeight;
     };
     if (page.rowCount > 0 || page.totals || (page.head && table.rows.isEmpty())) {
-        section(pageIndex == 0 || page.head
-                    ? bill.scheduleTitle
-                    : bill.scheduleTitle + QStringLiteral("（续）"));
+        section(pageIndex == 0 || page.head ? bill.scheduleTitle
+                                            : bill.scheduleTitle + QStringLiteral("（续）"));
         painter.setFont(billFont(tableFontPixels, true));
         tableLine(table.titles, true, BillLayout::tableTitleHeight);
         painter.setFont(billFont(tableFontPixels));
@@ -244,7 +243,8 @@ void paintBillPage(QPainter &painter, const BillLayout &layout, int pageIndex, c
     if (page.tail) {
         painter.setFont(billFont(12));
         text(QRectF(0, y + 6, width, BillLayout::remarkHeight - 6),
-             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QStringLiteral("备注：") + bill.remark);
+             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+             QStringLiteral("备注：") + bill.remark);
         y += BillLayout::remarkHeight;
         const int signers = int(bill.signatures.size());
         for (int i = 0; i < signers; ++i) {
@@ -266,8 +266,8 @@ void paintBillPage(QPainter &painter, const BillLayout &layout, int pageIndex, c
 
 QPageLayout billPageLayout()
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
 }
 
 int printBill(QPrinter &printer, const Bill &bill, QString *drawn)

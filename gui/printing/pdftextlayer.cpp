@@ -174,8 +174,8 @@ int repairSection(QByteArray &pdf, qsizetype begin, qsizetype end, int sourceCod
     return changed;
 }
 
-int repairSections(QByteArray &pdf, const QByteArray &begin, const QByteArray &end,
-                   int sourceCodes, const TextLayerCharacters &characters)
+int repairSections(QByteArray &pdf, const QByteArray &begin, const QByteArray &end, int sourceCodes,
+                   const TextLayerCharacters &characters)
 {
     int changed = 0;
     qsizetype from = 0;

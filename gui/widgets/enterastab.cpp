@@ -24,8 +24,8 @@ protected:
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
-        const bool memo = qobject_cast<QPlainTextEdit *>(watched) ||
-                          qobject_cast<QTextEdit *>(watched);
+        const bool memo =
+            qobject_cast<QPlainTextEdit *>(watched) || qobject_cast<QTextEdit *>(watched);
         if (memo && !(key->modifiers() & Qt::ControlModifier))
             return false;
         // The focus chain of the window, as Tab follows it.

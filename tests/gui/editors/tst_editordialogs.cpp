@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(dialog, "linePrincipalEdit")->text(), QStringLiteral("12000.00"));
         QCOMPARE(child<QLineEdit>(dialog, "lineRateEdit")->text(), QStringLiteral("1.00000"));
         QCOMPARE(interest->text(), QStringLiteral("120.00")); // 30 days: one month
-        date->setDate(QDate(2011, 4, 15));                     // 90 days: three months
+        date->setDate(QDate(2011, 4, 15));                    // 90 days: three months
         QCOMPARE(interest->text(), QStringLiteral("360.00"));
         // "=" puts the previous date back and leaves the interest as it was
         child<QPushButton>(dialog, "lineSameDateButton")->click();
@@ -254,10 +254,14 @@ private slots:
         QTest::addColumn<QStringList>("messages"); // while typing and at confirmation
         QTest::addColumn<bool>("accepted");
         const QString more = QStringLiteral("如果需要多还款，请点[提前还贷]按钮！");
-        QTest::newRow("the due total") << "4035.50" << "4035.50" << false << QStringList() << true;
-        QTest::newRow("less") << "1000" << "1000" << true << QStringList() << true;
-        QTest::newRow("more") << "5000" << "4035.50" << false << QStringList{more} << true;
-        QTest::newRow("nothing") << "0" << "0" << true
+        QTest::newRow("the due total") << "4035.50"
+                                       << "4035.50" << false << QStringList() << true;
+        QTest::newRow("less") << "1000"
+                              << "1000" << true << QStringList() << true;
+        QTest::newRow("more") << "5000"
+                              << "4035.50" << false << QStringList{more} << true;
+        QTest::newRow("nothing") << "0"
+                                 << "0" << true
                                  << QStringList{QStringLiteral("请输入实际归还金额！")} << false;
     }
     void repaymentDialogAmountDecidesTheMode()

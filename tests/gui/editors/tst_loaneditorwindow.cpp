@@ -227,8 +227,7 @@ private slots:
         ModalScript script;
         script.then<ScheduleParamsDialog>([](ScheduleParamsDialog &plan) {
             QCOMPARE(plan.windowTitle(), QStringLiteral("贷款约定生成参数设置"));
-            QCOMPARE(child<QComboBox>(plan, "planPeriodBox")->currentText(),
-                     QStringLiteral("月"));
+            QCOMPARE(child<QComboBox>(plan, "planPeriodBox")->currentText(), QStringLiteral("月"));
             QCOMPARE(child<QLineEdit>(plan, "planCountEdit")->text(), QStringLiteral("3"));
             QCOMPARE(child<QDateEdit>(plan, "planFirstDateEdit")->date(), QDate(2011, 2, 14));
             button(plan, "planConfirmButton")->click();
@@ -306,10 +305,11 @@ private slots:
         QTest::addColumn<double>("received");
         QTest::addColumn<double>("listRepaid"); // 已还金额: a part payment is not "repaid" yet
         QTest::addColumn<double>("listDue");    // 最近应还|应归还
-        QTest::newRow("in full") << "4120.00" << "您确认选定还贷记录已经归还吗？" << 1 << 4120.0
-                                 << 4120.0 << 4080.0;
-        QTest::newRow("in part") << "1000" << "你确认部分归还选定约定吗？" << 2 << 1000.0 << 0.0
-                                 << 3120.0;
+        QTest::newRow("in full") << "4120.00"
+                                 << "您确认选定还贷记录已经归还吗？" << 1 << 4120.0 << 4120.0
+                                 << 4080.0;
+        QTest::newRow("in part") << "1000"
+                                 << "你确认部分归还选定约定吗？" << 2 << 1000.0 << 0.0 << 3120.0;
     }
     void repaymentFromTheMainWindow()
     {
@@ -398,9 +398,8 @@ private slots:
         QCOMPARE(script.pending(), 0);
         QCOMPARE(b.prompter.texts().size(), 2);
         QVERIFY(b.prompter.texts().at(0).startsWith(QStringLiteral("你确认要提前还贷吗？")));
-        QCOMPARE(b.prompter.texts().at(1),
-                 QStringLiteral("你确认要提前还贷吗？\r归还金额为：") +
-                     QString::number(amount.toDouble(), 'f', 2));
+        QCOMPARE(b.prompter.texts().at(1), QStringLiteral("你确认要提前还贷吗？\r归还金额为：") +
+                                               QString::number(amount.toDouble(), 'f', 2));
 
         // Saved; the window stays open in edit mode.
         QVERIFY(w.isVisible());
@@ -409,8 +408,7 @@ private slots:
         QCOMPARE(button(w, "loanSaveButton")->text(), QStringLiteral("保存(&S)"));
         QCOMPARE(w.form().planPanel->isVisible(), !paidOff);
         const LoanRecord saved = b.load(id);
-        QCOMPARE(saved.header.finishState,
-                 paidOff ? FinishState::Finished : FinishState::Open);
+        QCOMPARE(saved.header.finishState, paidOff ? FinishState::Finished : FinishState::Open);
         QCOMPARE(saved.schedule.count(), 1);
         QCOMPARE(saved.schedule.last().state, RepaymentState::Repaid);
         QCOMPARE(saved.schedule.last().principalDue, amount.toDouble() - 120);
@@ -438,9 +436,9 @@ private slots:
         QTest::addColumn<QString>("monthlyRate");
         QTest::addColumn<QString>("figures");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("1 % a month") << "1"
-                                     << "名义年利率：12.00%　　实际年化利率：12.00%　　法定上限：24.00%"
-                                     << false;
+        QTest::newRow("1 % a month")
+            << "1"
+            << "名义年利率：12.00%　　实际年化利率：12.00%　　法定上限：24.00%" << false;
         QTest::newRow("2.5 % a month")
             << "2.5"
             << "名义年利率：30.00%　　实际年化利率：30.00%　　法定上限：24.00%" << true;
@@ -472,8 +470,7 @@ private slots:
     {
         Book b;
         const qint64 id = b.saveLoan();
-        b.t.db().execScript(QStringLiteral(
-            "UPDATE TDKYDDetail SET YCGHLX = 10 WHERE SortIdx = 2"));
+        b.t.db().execScript(QStringLiteral("UPDATE TDKYDDetail SET YCGHLX = 10 WHERE SortIdx = 2"));
         LoanEditorWindow w(b.services, b.windows);
         QVERIFY(w.open(id, EditorMode::Edit));
         QVERIFY(showAndActivate(w));
@@ -509,9 +506,8 @@ private slots:
         b.prompter.answerQuestion(true);
         child<QAction>(w, "loanClearOpenLinesAction")->trigger();
         QCOMPARE(grid->model().rowCount(), 0);
-        QCOMPARE(b.prompter.texts(),
-                 QStringList({clearOpenLinesKeepingLateInterestQuestion(),
-                              clearOpenLinesQuestion(LedgerKind::Loan)}));
+        QCOMPARE(b.prompter.texts(), QStringList({clearOpenLinesKeepingLateInterestQuestion(),
+                                                  clearOpenLinesQuestion(LedgerKind::Loan)}));
         QCOMPARE(child<QLineEdit>(w, "loanTotalDueEdit")->text(), QStringLiteral("0.00"));
     }
 
@@ -611,8 +607,8 @@ private slots:
         QCOMPARE(w.form().planPanel->isEnabled(), headerEditable);
         QCOMPARE(button(w, "loanAddFileButton")->isEnabled(), headerEditable);
         QVERIFY(button(w, "loanPrintBillButton")->isEnabled());
-        QCOMPARE(w.windowTitle(), repaid < 0 ? QStringLiteral("新增贷款信息")
-                                             : QStringLiteral("查看/修改贷款信息"));
+        QCOMPARE(w.windowTitle(),
+                 repaid < 0 ? QStringLiteral("新增贷款信息") : QStringLiteral("查看/修改贷款信息"));
         // nothing changed, so closing asks nothing
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
@@ -683,8 +679,7 @@ private slots:
             const bool operated =
                 qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget) ||
                 qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSpinBox *>(widget) ||
-                qobject_cast<QAbstractItemView *>(widget) ||
-                qobject_cast<QPlainTextEdit *>(widget);
+                qobject_cast<QAbstractItemView *>(widget) || qobject_cast<QPlainTextEdit *>(widget);
             if (!operated || isInnerPart(widget))
                 continue;
             ++checked;

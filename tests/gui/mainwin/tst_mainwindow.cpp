@@ -331,17 +331,16 @@ private slots:
         Running run(m_dir->path(), m_clock, true);
         for (const char *name :
              {"financingAddButton", "financingEditButton", "financingPaymentButton",
-              "dictionaryButton",
-              "parametersButton", "passwordButton", "maintenanceButton", "updateButton",
-              "calendarPageButton", "loanDuePageButton", "financingDuePageButton",
+              "dictionaryButton", "parametersButton", "passwordButton", "maintenanceButton",
+              "updateButton", "calendarPageButton", "loanDuePageButton", "financingDuePageButton",
               "statisticsPageButton"})
             QVERIFY2(!run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
              {"loanPageButton", "financingPageButton", "loanQueryButton", "loanAddButton",
-              "loanEditButton", "loanRepaymentButton", "loanDeleteButton",
-              "loanGiveUpButton", "loanExportButton", "loanPrintListButton", "loanPrintButton",
-              "financingQueryButton", "financingDeleteButton", "financingExportButton",
-              "financingPrintListButton", "guideButton", "helpButton", "exitButton"})
+              "loanEditButton", "loanRepaymentButton", "loanDeleteButton", "loanGiveUpButton",
+              "loanExportButton", "loanPrintListButton", "loanPrintButton", "financingQueryButton",
+              "financingDeleteButton", "financingExportButton", "financingPrintListButton",
+              "guideButton", "helpButton", "exitButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name : {"customersAction", "providersAction", "backupAction",
                                  "restoreAction", "clearingAction"})
