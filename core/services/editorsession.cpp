@@ -21,6 +21,13 @@ QString billIdFailedMessage()
     return QStringLiteral("单号生成过程中，发生数据读取错误！");
 }
 
+QString discardChangesQuestion(LedgerKind kind)
+{
+    return kind == LedgerKind::Loan
+               ? QStringLiteral("贷款信息已经修改，尚未保存。\r确认放弃所做的修改并关闭窗口吗？")
+               : QStringLiteral("融资信息已经修改，尚未保存。\r确认放弃所做的修改并关闭窗口吗？");
+}
+
 LoanTotals LoanSessionTraits::totals(const LoanRecord &record)
 {
     return loanTotals(record.schedule);
@@ -420,6 +427,11 @@ template <typename Traits> void EditorSession<Traits>::removeAttachment(int inde
 template <typename Traits> QString EditorSession<Traits>::attachmentPath(int index) const
 {
     return m_files.pathOf(m_record.attachments.rows().at(index));
+}
+
+template <typename Traits> bool EditorSession<Traits>::mayClose()
+{
+    return !modified() || m_prompts.question(discardChangesQuestion(Traits::kind));
 }
 
 template <typename Traits> void EditorSession<Traits>::close()

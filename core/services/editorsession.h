@@ -48,6 +48,8 @@ enum class EditorMode { Edit, Confirm };
 
 QString readFailedMessage();   // "读取数据发生错误！"
 QString billIdFailedMessage(); // "单号生成过程中，发生数据读取错误！"
+// Asked when an editor with unsaved changes is closed.
+QString discardChangesQuestion(LedgerKind kind);
 
 // What tells the two ledgers' sessions apart where their steps are otherwise alike.
 struct LoanSessionTraits
@@ -164,6 +166,9 @@ public:
     void importAttachments(const QString &folder);
     void removeAttachment(int index);
     QString attachmentPath(int index) const;
+    // Asked before the window closes without saving: unsaved changes are thrown away only
+    // when the user agrees. True when the window may close.
+    bool mayClose();
     // Closing the window: copies no saved row refers to are removed.
     void close();
 

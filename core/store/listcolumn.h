@@ -98,6 +98,8 @@ template <typename Row> struct ListColumn
     // ignores it.
     QString gridFormat{};
     std::function<ColumnValue(const Row &)> value{};
+    // The grid's display pattern where the kind's own does not fit ("第0期", "yy-MM-dd").
+    QString gridFormat{};
 
     // How many codes the grid's code table holds.
     qsizetype gridCodes() const { return gridCodeCount.value_or(codeCaptions.size()); }

@@ -5,6 +5,7 @@
 #include "core/store/giveupmark.h"
 #include "core/store/recorddeletion.h"
 #include "core/store/runtimevalues.h"
+#include "gui/editors/loanbill.h"
 #include "gui/printing/gridpreviewdialog.h"
 #include "gui/services/prompter.h"
 #include "gui/widgets/controlnames.h"
@@ -301,7 +302,7 @@ LoanListPage::LoanListPage(const WindowServices &services, WindowOpener &windows
             this, [this] { toggleGiveUp(); });
     addListOutputButtons();
     connect(addButton(QStringLiteral("打印"), QStringLiteral("Print")), &QPushButton::clicked, this,
-            [this] { previewGrid(); });
+            [this] { printBill(); });
     m_buttons->addStretch(1);
     if (editor)
         connect(m_grid, &DataGrid::rowDoubleClicked, this, [this] { editCurrent(); });
@@ -366,6 +367,13 @@ void LoanListPage::editCurrent()
 void LoanListPage::confirmRepayment()
 {
     openOnCurrent([this](qint64 id) { return m_windows.confirmRepayment(id); });
+}
+
+void LoanListPage::printBill()
+{
+    if (m_grid->currentRow() < 0)
+        return;
+    previewLoanBill(m_services, m_grid->currentValue(QStringLiteral("ID")).toLongLong(), window());
 }
 
 void LoanListPage::deleteCurrent()

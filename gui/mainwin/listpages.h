@@ -96,6 +96,8 @@ public:
     void addRecord();
     void editCurrent();
     void confirmRepayment();
+    // "打印": the current loan's bill in the print preview.
+    void printBill();
     void deleteCurrent();
     void toggleGiveUp();
     // "查看明细" of the loan report: every loan of the customer, given up or not, whenever

@@ -5,6 +5,7 @@
 #include "gui/services/prompter.h"
 #include "gui/masterdata/customerlistdialog.h"
 #include "gui/masterdata/providerdialog.h"
+#include "gui/editors/loaneditorwindow.h"
 #include "gui/settings/aboutdialog.h"
 #include "gui/settings/dataclearingdialog.h"
 #include "gui/settings/guidedialog.h"
@@ -21,6 +22,8 @@ ProgramWindowOpener::ProgramWindowOpener(const WindowServices &services) : m_ser
 bool ProgramWindowOpener::canOpen(WindowKind kind) const
 {
     switch (kind) {
+    case WindowKind::LoanEditor:
+    case WindowKind::RepaymentConfirmation:
     case WindowKind::Parameters:
     case WindowKind::LoginPassword:
     case WindowKind::Backup:
@@ -34,8 +37,6 @@ bool ProgramWindowOpener::canOpen(WindowKind kind) const
     case WindowKind::CustomerList:
     case WindowKind::ProviderList:
         return true;
-    case WindowKind::LoanEditor:
-    case WindowKind::RepaymentConfirmation:
     case WindowKind::FinancingEditor:
     case WindowKind::FinancingPayment:
         return false;
@@ -61,14 +62,14 @@ void ProgramWindowOpener::notBuilt(WindowKind kind)
            static_cast<int>(kind));
 }
 
-bool ProgramWindowOpener::editLoan(qint64)
+bool ProgramWindowOpener::editLoan(qint64 id)
 {
-    notBuilt(WindowKind::LoanEditor);
+    return lend::editLoan(m_services, *this, id, m_parent);
 }
 
-bool ProgramWindowOpener::confirmRepayment(qint64)
+bool ProgramWindowOpener::confirmRepayment(qint64 loanId)
 {
-    notBuilt(WindowKind::RepaymentConfirmation);
+    return confirmLoanRepayment(m_services, *this, loanId, m_parent);
 }
 
 bool ProgramWindowOpener::editFinancing(qint64)

@@ -1,12 +1,9 @@
 // The program's window opener: opens the windows that are part of the program, modally over
-// the main window. Today these are the settings and maintenance windows (parameters, password,
-// backup, restore, data clearing), the customer list in its three modes, the provider window in
-// its two, the guide and About. The other kinds are filled in as their windows are built:
-//   LoanEditor, RepaymentConfirmation  the loan editor and its repayment confirmation
+// the main window. Today these are the loan editor in its two modes, the settings and
+// maintenance windows (parameters, password, backup, restore, data clearing), the customer list
+// in its three modes, the provider window in its two, the guide and About. The other kinds are
+// filled in as their windows are built:
 //   FinancingEditor, FinancingPayment  the financing editor and its payment confirmation
-//   CustomerPicker, CustomerPickerForLoan, CustomerList
-//                                      the customer list, in its two selection modes and maintenance mode
-//   ProviderPicker, ProviderList       the provider window, in selection and maintenance mode
 // Until then canOpen answers false for them, so every control that would open one stays
 // disabled and their functions are never reached; should one be called all the same, the
 // program stops with a fatal message instead of pretending that a window opened.

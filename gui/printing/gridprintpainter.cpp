@@ -1,6 +1,7 @@
 #include "gui/printing/gridprintpainter.h"
 
 #include "gui/printing/gridprintlayout.h"
+#include "gui/printing/pdftextlayer.h"
 #include "gui/widgets/gridmodel.h"
 
 #include <QApplication>
@@ -25,12 +26,12 @@ QFont tableFont(double pixels, bool bold = false)
 }
 
 void drawCellText(QPainter &painter, const QRectF &cell, const QString &text,
-                  Qt::Alignment alignment)
+                  Qt::Alignment alignment, QString *drawn)
 {
     const QRectF inner = cell.adjusted(textMargin, 0, -textMargin, 0);
     const QString shown =
         QFontMetricsF(painter.font()).elidedText(text, Qt::ElideRight, inner.width());
-    painter.drawText(inner, static_cast<int>(alignment | Qt::AlignVCenter), shown);
+    drawPrintText(painter, inner, static_cast<int>(alignment | Qt::AlignVCenter), shown, drawn);
 }
 
 QSizeF gridPixels(const QPrinter &printer)
@@ -43,7 +44,7 @@ QSizeF gridPixels(const QPrinter &printer)
 } // namespace
 
 void paintGridPage(QPainter &painter, const GridPrintLayout &layout, int pageIndex,
-                   const QRectF &area, double dotsPerInch)
+                   const QRectF &area, double dotsPerInch, QString *drawn)
 {
     const GridPrintLayout::Page &page = layout.pages()[pageIndex];
     const GridPrintLayout::Band &band = layout.bands()[page.band];
@@ -62,8 +63,8 @@ void paintGridPage(QPainter &painter, const GridPrintLayout &layout, int pageInd
 
     if (!layout.title().isEmpty()) {
         painter.setFont(tableFont(18, true));
-        painter.drawText(QRectF(0, 0, width, GridPrintLayout::titleHeight - 6), Qt::AlignCenter,
-                         layout.title());
+        drawPrintText(painter, QRectF(0, 0, width, GridPrintLayout::titleHeight - 6),
+                      Qt::AlignCenter, layout.title(), drawn);
     }
 
     double y = layout.headingTop();
@@ -76,7 +77,7 @@ void paintGridPage(QPainter &painter, const GridPrintLayout &layout, int pageInd
                           block.levelCount * GridPrintLayout::lineHeight);
         painter.fillRect(cell, QColor(235, 235, 235));
         painter.drawRect(cell);
-        drawCellText(painter, cell, block.text, Qt::AlignHCenter);
+        drawCellText(painter, cell, block.text, Qt::AlignHCenter, drawn);
     }
     y += layout.headerLevelCount() * GridPrintLayout::lineHeight;
 
@@ -85,7 +86,7 @@ void paintGridPage(QPainter &painter, const GridPrintLayout &layout, int pageInd
             const QRectF cell(left + band.x[i], y, band.widths[i], GridPrintLayout::rowHeight);
             painter.drawRect(cell);
             drawCellText(painter, cell, layout.cellText(band.columns[i], row),
-                         layout.alignment(band.columns[i]));
+                         layout.alignment(band.columns[i]), drawn);
         }
         y += GridPrintLayout::rowHeight;
     };
@@ -101,17 +102,18 @@ void paintGridPage(QPainter &painter, const GridPrintLayout &layout, int pageInd
 
     if (layout.pageNumbers()) {
         painter.setFont(tableFont(11));
-        painter.drawText(
+        drawPrintText(
+            painter,
             QRectF(0, height - GridPrintLayout::pageNumberHeight, width,
                    GridPrintLayout::pageNumberHeight),
             Qt::AlignCenter,
-            QStringLiteral("第 %1 页，共 %2 页").arg(pageIndex + 1).arg(layout.pageCount()));
+            QStringLiteral("第 %1 页，共 %2 页").arg(pageIndex + 1).arg(layout.pageCount()), drawn);
     }
     painter.restore();
 }
 
 int printGridPages(QPrinter &printer, const GridModel &model, const QString &title,
-                   bool pageNumbers, const ExtraPage &extraPage)
+                   bool pageNumbers, const ExtraPage &extraPage, QString *drawn)
 {
     const GridPrintLayout layout(model, title, gridPixels(printer), pageNumbers);
     QPainter painter;
@@ -121,7 +123,7 @@ int printGridPages(QPrinter &printer, const GridModel &model, const QString &tit
     for (int page = 0; page < layout.pageCount(); ++page) {
         if (page > 0)
             printer.newPage();
-        paintGridPage(painter, layout, page, area, printer.resolution());
+        paintGridPage(painter, layout, page, area, printer.resolution(), drawn);
     }
     if (extraPage) {
         printer.newPage();
@@ -147,12 +149,21 @@ QPageLayout defaultGridPageLayout(const GridModel &model)
 int printGridToPdf(const QString &path, const GridModel &model, const QString &title,
                    bool pageNumbers, const QPageLayout &pageLayout, const ExtraPage &extraPage)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageLayout(pageLayout);
-    printer.setDocName(title);
-    return printGridPages(printer, model, title, pageNumbers, extraPage);
+    int pages = 0;
+    QString drawn;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageLayout(pageLayout);
+        printer.setDocName(title);
+        pages = printGridPages(printer, model, title, pageNumbers, extraPage, &drawn);
+    }
+    const QList<QRawFont> fonts{QRawFont::fromFont(tableFont(12)),
+                                QRawFont::fromFont(tableFont(12, true))};
+    if (pages > 0 && !repairTextLayerOfFile(path, TextLayerCharacters(drawn, fonts)))
+        return 0;
+    return pages;
 }
 
 } // namespace lend

@@ -251,6 +251,33 @@ template <typename Editor> void checkChangesAnnounced()
     QCOMPARE(b.prompts.shown().last().kind, Kind::Warning);
 }
 
+// Closing asks only while something is unsaved; No keeps the window, Yes lets it close.
+template <typename Editor> void checkClosingAsksAboutUnsavedChanges()
+{
+    using L = Ledger<Editor>;
+    Book b;
+    Editor e = L::editor(b);
+    QVERIFY(e.open(-1, EditorMode::Edit));
+    QVERIFY(e.mayClose()); // nothing typed yet: no question
+    QVERIFY(b.prompts.questions().isEmpty());
+
+    e.setAmount(12000);
+    b.prompts.expectQuestion(discardChangesQuestion(L::kind), false);
+    QVERIFY(!e.mayClose());
+    QVERIFY(e.modified()); // declining keeps the changes
+    b.prompts.expectQuestion(discardChangesQuestion(L::kind), true);
+    QVERIFY(e.mayClose());
+
+    L::pickParty(e, L::addParty(b, QStringLiteral("张三")));
+    e.setRateType(RateType::Month);
+    e.setRate(1);
+    L::plan(e);
+    QVERIFY(L::confirmOrSave(e));
+    const qsizetype asked = b.prompts.questions().size();
+    QVERIFY(e.mayClose()); // saved: nothing to lose
+    QCOMPARE(b.prompts.questions().size(), asked);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(LedgerKind)
@@ -326,6 +353,24 @@ private slots:
             checkChangesAnnounced<LoanEditor>();
         else
             checkChangesAnnounced<FinancingEditor>();
+    }
+
+    void closingAsksAboutUnsavedChanges_data() { ledgers_data(); }
+    void closingAsksAboutUnsavedChanges()
+    {
+        QFETCH(LedgerKind, kind);
+        if (kind == LedgerKind::Loan)
+            checkClosingAsksAboutUnsavedChanges<LoanEditor>();
+        else
+            checkClosingAsksAboutUnsavedChanges<FinancingEditor>();
+    }
+
+    void discardQuestionNamesTheLedger()
+    {
+        QCOMPARE(discardChangesQuestion(LedgerKind::Loan),
+                 QStringLiteral("贷款信息已经修改，尚未保存。\r确认放弃所做的修改并关闭窗口吗？"));
+        QCOMPARE(discardChangesQuestion(LedgerKind::Financing),
+                 QStringLiteral("融资信息已经修改，尚未保存。\r确认放弃所做的修改并关闭窗口吗？"));
     }
 
     void loanFieldsAndTheTieredNotice()

@@ -384,18 +384,17 @@ private slots:
         makeBook(false);
         Running run(m_dir->path(), m_clock, true);
         for (const char *name :
-             {"loanAddButton", "loanEditButton", "loanRepaymentButton", "financingAddButton",
-              "financingEditButton", "financingPaymentButton", "loanDueRepaymentButton",
+             {"financingAddButton", "financingEditButton", "financingPaymentButton",
               "financingDuePaymentButton"})
             QVERIFY2(!run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
-             {"loanPageButton", "financingPageButton", "loanQueryButton", "loanDeleteButton",
-              "loanGiveUpButton", "loanExportButton", "loanPrintListButton", "loanPrintButton",
-              "financingQueryButton", "financingDeleteButton", "financingExportButton",
-              "financingPrintListButton", "updateButton", "guideButton", "helpButton",
-              "exitButton", "parametersButton", "passwordButton", "maintenanceButton",
-              "statisticsPageButton", "dictionaryButton", "loanDuePickButton",
-              "financingDuePickButton"})
+             {"loanPageButton", "financingPageButton", "loanQueryButton", "loanAddButton",
+              "loanEditButton", "loanRepaymentButton", "loanDeleteButton", "loanGiveUpButton",
+              "loanExportButton", "loanPrintListButton", "loanPrintButton", "financingQueryButton",
+              "financingDeleteButton", "financingExportButton", "financingPrintListButton",
+              "updateButton", "guideButton", "helpButton", "exitButton", "parametersButton",
+              "passwordButton", "maintenanceButton", "statisticsPageButton", "dictionaryButton",
+              "loanDuePickButton", "financingDuePickButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
              {"calendarPageButton", "loanDuePageButton", "financingDuePageButton",

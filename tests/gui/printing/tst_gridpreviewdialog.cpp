@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +125,34 @@ private slots:
         QCOMPARE(written, layout.pageCount() + 1);
         QCOMPARE(pdfPages(path), layout.pageCount() + 1);
         QVERIFY(drawnIn.width() > 1000 && drawnIn.height() > 1000);
+    }
+
+    // The list's PDF gives its text back as shown: bill numbers with their digits, 日 and 月
+    // as ideographs, not as the radicals the font shares their glyphs with.
+    void pdfTextIsSearchable()
+    {
+        QFont font = QApplication::font();
+        font.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+        QApplication::setFont(font);
+        GridModel model;
+        model.setColumns(sample::loanColumns());
+        model.setRows(sample::loanRows());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.pdf"));
+        QCOMPARE(printGridToPdf(path, model, QStringLiteral("借贷登记"), true,
+                                defaultGridPageLayout(model)),
+                 1);
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(-1));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        for (const char *shown : {"借贷登记", "D202403050001", "D202401150001", "张三丰",
+                                  "110101199003077777", "O'Brien 100%", "贷款金额", "借贷日期",
+                                  "日", "月", "第2期", "合计", "4条", "第 1 页，共 1 页"})
+            QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
+        for (const QChar c : text)
+            QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF,
+                     qPrintable(QStringLiteral("radical U+%1").arg(c.unicode(), 4, 16)));
     }
 
     void unwritablePdfWritesNothing()
