@@ -61,6 +61,9 @@ public:
     // `steps` steps of the engine; when it returns false the statement stops and fails with
     // StoreError. An empty handler removes it.
     void setProgressHandler(std::function<bool()> handler, int steps = 100000);
+    // True while long work has a handler on the connection: its statement may be half-way
+    // through while the window's events run, so nothing else may start on the connection.
+    bool runsLongWork() const { return m_progress != nullptr; }
     const QString &path() const { return m_path; }
     sqlite3 *handle() const { return m_db.get(); }
 

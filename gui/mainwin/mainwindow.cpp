@@ -409,6 +409,10 @@ void MainWindow::overdueTimerTick()
     Database *db = m_services.database;
     if (m_services.values.overdueCalcOn == 0 || !db)
         return;
+    // A report reading under its progress window lets the timer fire; the run waits for the
+    // next tick rather than write on the connection beneath the report's statement.
+    if (db->runsLongWork())
+        return;
     m_overdueTimer->stop();
     OverdueInterestRun run(*db, m_services.clock);
     OverdueInterestRun::Callbacks callbacks;

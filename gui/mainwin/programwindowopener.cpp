@@ -2,10 +2,10 @@
 
 #include "core/common/appsettings.h"
 #include "core/store/runtimevalues.h"
-#include "gui/services/prompter.h"
+#include "gui/editors/loaneditorwindow.h"
 #include "gui/masterdata/customerlistdialog.h"
 #include "gui/masterdata/providerdialog.h"
-#include "gui/editors/loaneditorwindow.h"
+#include "gui/services/prompter.h"
 #include "gui/settings/aboutdialog.h"
 #include "gui/settings/dataclearingdialog.h"
 #include "gui/settings/guidedialog.h"

@@ -102,7 +102,8 @@ private slots:
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QString>("text");
         const QString word = QStringLiteral("-4:违法");
-        QTest::newRow("GBK named") << toGb18030(word) << QByteArray("text/html; charset=GBK") << word;
+        QTest::newRow("GBK named")
+            << toGb18030(word) << QByteArray("text/html; charset=GBK") << word;
         QTest::newRow("GB2312 named, quoted")
             << toGb18030(word) << QByteArray("text/html; charset=\"gb2312\"") << word;
         QTest::newRow("UTF-8 named")

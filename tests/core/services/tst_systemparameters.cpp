@@ -124,7 +124,7 @@ private slots:
         QVERIFY(parameters.save(entries(QString(), QString(), QString(), 0, text)).ok);
         const QString path = SystemParameters::templatePath(f.folder());
         QCOMPARE(readFile(path), toGb18030(QStringLiteral("尊敬的[顾客名称]，\r\n"
-                                                      "请于[约定日期]还款[还贷金额]元。\r\n")));
+                                                          "请于[约定日期]还款[还贷金额]元。\r\n")));
         QCOMPARE(parameters.load().messageTemplate, text);
 
         // An emptied box leaves an empty file, which reads back as an empty template.

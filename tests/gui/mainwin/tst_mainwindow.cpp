@@ -269,6 +269,13 @@ private slots:
         });
         window.firstActivation();
         QVERIFY(window.isOverdueTimerActive());
+        // While a report reads under its progress window, a tick leaves the run for later.
+        db.setProgressHandler([] { return true; });
+        window.overdueTimerTick();
+        QVERIFY(window.isOverdueTimerActive());
+        QCOMPARE(run.prompter.texts(), QStringList());
+        QCOMPARE(charged(), 0);
+        db.setProgressHandler({});
         window.overdueTimerTick();
         QVERIFY(!window.isOverdueTimerActive());
         // Lines due 2011-02-14 (untouched loan) and 2011-03-14 (both loans) are overdue.
@@ -371,7 +378,8 @@ private slots:
         // list's 8 filter controls, buttons (6 and 4) and grid; the statistics page's 5 report
         // buttons, each report's base date, "统计(&C)", 3 buttons and grid, the name boxes and
         // "查看明细" of the two per-party reports, and the liquidity view's week box.
-        QCOMPARE(checked, 2 * 9 + 9 + 7 + 2 + 2 + 14 + 7 + 2 * 8 + 6 + 4 + 2 + 5 + 5 * 6 + 2 * 2 + 1);
+        QCOMPARE(checked,
+                 2 * 9 + 9 + 7 + 2 + 2 + 14 + 7 + 2 * 8 + 6 + 4 + 2 + 5 + 5 * 6 + 2 * 2 + 1);
         const QList<QWidget *> named =
             window.findChildren<QWidget *>(QStringLiteral("loanAddButton"));
         QCOMPARE(named.size(), 1);
@@ -383,26 +391,43 @@ private slots:
     {
         makeBook(false);
         Running run(m_dir->path(), m_clock, true);
-        for (const char *name :
-             {"financingAddButton", "financingEditButton", "financingPaymentButton",
-              "financingDuePaymentButton"})
+        for (const char *name : {"financingAddButton", "financingEditButton",
+                                 "financingPaymentButton", "financingDuePaymentButton"})
             QVERIFY2(!run.control<QAbstractButton>(name)->isEnabled(), name);
-        for (const char *name :
-             {"loanPageButton", "financingPageButton", "loanQueryButton", "loanAddButton",
-              "loanEditButton", "loanRepaymentButton", "loanDeleteButton", "loanGiveUpButton",
-              "loanExportButton", "loanPrintListButton", "loanPrintButton", "financingQueryButton",
-              "financingDeleteButton", "financingExportButton", "financingPrintListButton",
-              "updateButton", "guideButton", "helpButton", "exitButton", "parametersButton",
-              "passwordButton", "maintenanceButton", "statisticsPageButton", "dictionaryButton",
-              "loanDuePickButton", "financingDuePickButton"})
+        for (const char *name : {"loanPageButton",
+                                 "financingPageButton",
+                                 "loanQueryButton",
+                                 "loanAddButton",
+                                 "loanEditButton",
+                                 "loanRepaymentButton",
+                                 "loanDeleteButton",
+                                 "loanGiveUpButton",
+                                 "loanExportButton",
+                                 "loanPrintListButton",
+                                 "loanPrintButton",
+                                 "financingQueryButton",
+                                 "financingDeleteButton",
+                                 "financingExportButton",
+                                 "financingPrintListButton",
+                                 "updateButton",
+                                 "guideButton",
+                                 "helpButton",
+                                 "exitButton",
+                                 "parametersButton",
+                                 "passwordButton",
+                                 "maintenanceButton",
+                                 "statisticsPageButton",
+                                 "dictionaryButton",
+                                 "loanDuePickButton",
+                                 "financingDuePickButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
              {"calendarPageButton", "loanDuePageButton", "financingDuePageButton",
               "loanDueNoticeButton", "loanDueMessageButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
-        for (const char *name : {"tutorialAction", "calculatorAction", "aboutAction",
-                                 "backupAction", "restoreAction", "clearingAction",
-                                 "customersAction", "providersAction"})
+        for (const char *name :
+             {"tutorialAction", "calculatorAction", "aboutAction", "backupAction", "restoreAction",
+              "clearingAction", "customersAction", "providersAction"})
             QVERIFY2(run.control<QAction>(name)->isEnabled(), name);
     }
 

@@ -118,7 +118,7 @@ private slots:
         // The template file is created with the box's text.
         QCOMPARE(readFile(templatePath),
                  toGb18030(SystemParameters::defaultMessageTemplate().replace(u'\n', "\r\n") +
-                       QStringLiteral("\r\n")));
+                           QStringLiteral("\r\n")));
     }
 
     void failedSaveKeepsTheWindowOpen()
