@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -29,11 +30,16 @@ public:
 
     // Size of the encrypted pages of every database file of the program.
     static constexpr int kPageSize = 4096;
+    // How long a statement waits for another program's lock on the file before it fails with
+    // StoreError::Kind::Busy.
+    static constexpr std::chrono::milliseconds kBusyTimeout{5000};
 
     // Opens (or creates) the encrypted file at `path` with `key`. A file that exists but does
-    // not decrypt with the key throws StoreError and is left untouched.
+    // not decrypt with the key throws StoreError and is left untouched; a lock another program
+    // holds past `busyTimeout` throws StoreError::Kind::Busy.
     static Database open(const QString &path, const QString &key,
-                         OpenMode mode = OpenMode::ExistingOnly);
+                         OpenMode mode = OpenMode::ExistingOnly,
+                         std::chrono::milliseconds busyTimeout = kBusyTimeout);
 
     Database(Database &&) noexcept = default;
     Database &operator=(Database &&) noexcept = default;

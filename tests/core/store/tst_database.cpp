@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 using namespace lend;
 using namespace lend::test;
 
@@ -261,6 +264,88 @@ private slots:
         Database other = t.folder().openExisting(lend::test::kTestKey);
         other.execScript(QStringLiteral("INSERT INTO TBuy (Name) VALUES ('乙')"));
         QVERIFY(t.db().changeStamp() != afterOwn);
+    }
+
+    // Another program's lock that outlasts the time-out is named as such, never blamed on the
+    // key, both when the book is opened and when a statement runs on an open connection.
+    void aLockOutlastingTheTimeOutIsReportedAsBusy()
+    {
+        lend::test::TestDatabase t;
+        const QString file = t.folder().databaseFile();
+        Database waiting = Database::open(file, kTestKey, Database::OpenMode::ExistingOnly,
+                                          std::chrono::milliseconds(50));
+        Database holder = t.folder().openExisting(kTestKey);
+        holder.execScript(
+            QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO TBuy (Name) VALUES ('held')"));
+        const QString lockText = QStringLiteral("数据正被另一个程序使用，请稍后再试");
+        try {
+            Database::open(file, kTestKey, Database::OpenMode::ExistingOnly,
+                           std::chrono::milliseconds(50));
+            QFAIL("opened a book whose lock another connection holds");
+        } catch (const StoreError &error) {
+            QCOMPARE(error.kind(), StoreError::Kind::Busy);
+            QVERIFY2(error.message().startsWith(lockText), qPrintable(error.message()));
+            QVERIFY(!error.message().contains(QStringLiteral("密钥")));
+        }
+        try {
+            waiting.execScript(QStringLiteral("INSERT INTO TBuy (Name) VALUES ('late')"));
+            QFAIL("wrote past another connection's lock");
+        } catch (const StoreError &error) {
+            QCOMPARE(error.kind(), StoreError::Kind::Busy);
+            QVERIFY2(error.message().startsWith(lockText), qPrintable(error.message()));
+        }
+        holder.execScript(QStringLiteral("COMMIT"));
+        waiting.execScript(QStringLiteral("INSERT INTO TBuy (Name) VALUES ('late')"));
+        QCOMPARE(t.count(QStringLiteral("TBuy")), 2);
+    }
+
+    // A lock released within the time-out is waited for: the open succeeds and sees the commit.
+    void aLockReleasedWithinTheTimeOutIsWaitedFor()
+    {
+        lend::test::TestDatabase t;
+        Database holder = t.folder().openExisting(kTestKey);
+        holder.execScript(
+            QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO TBuy (Name) VALUES ('held')"));
+        std::thread release([&holder] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            holder.execScript(QStringLiteral("COMMIT"));
+        });
+        std::optional<Database> opened;
+        QString failure;
+        try {
+            opened.emplace(Database::open(t.folder().databaseFile(), kTestKey,
+                                          Database::OpenMode::ExistingOnly,
+                                          std::chrono::milliseconds(60000)));
+        } catch (const StoreError &error) {
+            failure = error.message();
+        }
+        release.join();
+        QVERIFY2(opened.has_value(), qPrintable(failure));
+        QCOMPARE(firstValue(*opened, QStringLiteral("SELECT Name FROM TBuy")),
+                 QStringLiteral("held"));
+    }
+
+    // The engine's English reaches a person only after a Chinese sentence saying what happened.
+    void engineFailuresAreExplainedInChinese()
+    {
+        lend::test::TestDatabase t;
+        t.db().execScript(QStringLiteral("CREATE TABLE Filler (x)"));
+        Statement pages = t.db().prepare(QStringLiteral("PRAGMA page_count"));
+        QVERIFY(pages.step());
+        const qint64 pageCount = pages.integer(0);
+        pages.reset();
+        t.db().execScript(QStringLiteral("PRAGMA max_page_count = %1").arg(pageCount));
+        try {
+            t.db().execScript(
+                QStringLiteral("INSERT INTO Filler SELECT randomblob(100000)"));
+            QFAIL("wrote past the size limit");
+        } catch (const StoreError &error) {
+            QVERIFY2(error.message().startsWith(QStringLiteral("磁盘已满")),
+                     qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QStringLiteral("database or disk is full")),
+                     qPrintable(error.message()));
+            QCOMPARE(error.kind(), StoreError::Kind::Other);
+        }
     }
 };
 
