@@ -21,6 +21,11 @@ public:
     static void upgrade(Database &db);
     static int version(Database &db);
     static QStringList tableNames();
+    // The tables ("TDKMain") and columns ("TPara.LogPass") of the current structure that `db`
+    // lacks; empty for a complete book. Extra tables and columns are allowed.
+    static QStringList missingParts(Database &db);
+    // The refusal of a book with missing parts, naming the first of them.
+    static QString missingPartsMessage(const QStringList &missing);
 };
 
 } // namespace lend

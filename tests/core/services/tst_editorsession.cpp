@@ -153,8 +153,8 @@ template <typename Editor> void checkBillIdTakenMeanwhile(bool takeNext)
                  b.prompts.questions().first().contains(next),
              qPrintable(b.prompts.questions().first()));
     QCOMPARE(b.prompts.messages(), QStringList());
-    const QString table = L::kind == LedgerKind::Loan ? QStringLiteral("TDKMain")
-                                                      : QStringLiteral("TRZMain");
+    const QString table =
+        L::kind == LedgerKind::Loan ? QStringLiteral("TDKMain") : QStringLiteral("TRZMain");
     QCOMPARE(b.t.count(table), takeNext ? 2 : 1);
     QCOMPARE(late.record().header.billId, takeNext ? next : proposed);
     QCOMPARE(late.record().header.id == -1, !takeNext);

@@ -325,6 +325,31 @@ private slots:
                  QStringLiteral("held"));
     }
 
+    // Every table and column of the current structure is looked for; extra ones are allowed.
+    void missingPartsOfTheStructureAreNamed_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("complete, with an extra table and column")
+            << "CREATE TABLE Extra (x); ALTER TABLE TBuy ADD COLUMN Extra TEXT" << QStringList();
+        QTest::newRow("a table") << "DROP TABLE TProviderClass"
+                                 << QStringList{QStringLiteral("TProviderClass")};
+        QTest::newRow("two columns")
+            << "ALTER TABLE TPara DROP COLUMN LogPass; ALTER TABLE TDKYDDetail DROP COLUMN PayLX"
+            << QStringList{QStringLiteral("TDKYDDetail.PayLX"), QStringLiteral("TPara.LogPass")};
+    }
+    void missingPartsOfTheStructureAreNamed()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, missing);
+        lend::test::TestDatabase t;
+        QCOMPARE(Schema::missingParts(t.db()), QStringList());
+        t.db().execScript(damage);
+        QStringList found = Schema::missingParts(t.db());
+        found.sort();
+        QCOMPARE(found, missing);
+    }
+
     // The engine's English reaches a person only after a Chinese sentence saying what happened.
     void engineFailuresAreExplainedInChinese()
     {
@@ -336,8 +361,7 @@ private slots:
         pages.reset();
         t.db().execScript(QStringLiteral("PRAGMA max_page_count = %1").arg(pageCount));
         try {
-            t.db().execScript(
-                QStringLiteral("INSERT INTO Filler SELECT randomblob(100000)"));
+            t.db().execScript(QStringLiteral("INSERT INTO Filler SELECT randomblob(100000)"));
             QFAIL("wrote past the size limit");
         } catch (const StoreError &error) {
             QVERIFY2(error.message().startsWith(QStringLiteral("磁盘已满")),
