@@ -4,7 +4,16 @@
 
 #include <QString>
 
+class QFile;
+
 namespace lend {
+
+// Waits until what was written to the open `file` is on the disk (fsync), so that a power cut
+// after a reported success cannot leave it empty. False when the system refused.
+bool syncFile(QFile &file);
+// The same for a file by its path, and for a folder's entries (names created, renamed or removed
+// in it).
+bool syncPath(const QString &path);
 
 // Copies every byte of `source` into `target`, creating or replacing it. The copy is written
 // beside the target and renamed over it when complete, so a failed copy leaves the target as it

@@ -1,9 +1,14 @@
 #include "core/services/ziparchive.h"
 
+#include "core/common/fileops.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace lend {
@@ -58,18 +63,35 @@ QStringList checkedNames(zip_t *archive)
             throw ZipError(QStringLiteral("备份文件含有不允许的条目：%1").arg(name));
         if (seen.contains(name))
             throw ZipError(QStringLiteral("备份文件含有重复的条目：%1").arg(name));
+        // An entry written from a symbolic link (its Unix mode in the external attributes) is
+        // no data file of the program and is refused.
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive, static_cast<zip_uint64_t>(i), 0, &system,
+                                             &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK)
+            throw ZipError(QStringLiteral("备份文件含有链接条目：%1").arg(name));
         seen.insert(name);
         names.append(name);
     }
     return names;
 }
 
-void extractEntry(zip_t *archive, zip_uint64_t index, const QString &targetPath)
+zip_stat_t statOf(zip_t *archive, zip_uint64_t index)
 {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, 0, &stat) != 0)
         throw ZipError(archiveMessage(archive));
+    if (!(stat.valid & ZIP_STAT_SIZE))
+        throw ZipError(
+            QStringLiteral("备份文件条目没有大小：%1").arg(QString::fromUtf8(stat.name)));
+    return stat;
+}
+
+void extractEntry(zip_t *archive, zip_uint64_t index, const QString &targetPath)
+{
+    const zip_stat_t stat = statOf(archive, index);
     std::unique_ptr<zip_file_t, FileCloser> entry(zip_fopen_index(archive, index, 0));
     if (!entry)
         throw ZipError(archiveMessage(archive));
@@ -85,14 +107,17 @@ void extractEntry(zip_t *archive, zip_uint64_t index, const QString &targetPath)
             throw ZipError(QString::fromUtf8(zip_file_strerror(entry.get())));
         if (n == 0)
             break;
+        total += static_cast<zip_uint64_t>(n);
+        // The size the directory gave was checked against the bound: no more is written.
+        if (total > stat.size)
+            throw ZipError(QStringLiteral("备份文件条目大于其记录的大小：%1").arg(targetPath));
         if (target.write(buffer, n) != n)
             throw ZipError(
                 QStringLiteral("无法写入：%1（%2）").arg(targetPath, target.errorString()));
-        total += static_cast<zip_uint64_t>(n);
     }
-    if ((stat.valid & ZIP_STAT_SIZE) && total != stat.size)
+    if (total != stat.size)
         throw ZipError(QStringLiteral("备份文件条目不完整：%1").arg(targetPath));
-    if (!target.flush())
+    if (!target.flush() || !syncFile(target))
         throw ZipError(QStringLiteral("无法写入：%1（%2）").arg(targetPath, target.errorString()));
 }
 
@@ -151,10 +176,34 @@ void ZipArchive::create(const QString &targetPath, const std::vector<Entry> &ent
     }
 }
 
-QStringList ZipArchive::extractAll(const QString &archivePath, const QString &folder)
+qint64 ZipArchive::unpackedSize(const QString &archivePath)
 {
     ArchivePtr archive = openForReading(archivePath);
     const QStringList names = checkedNames(archive.get());
+    qint64 total = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const zip_uint64_t size = statOf(archive.get(), static_cast<zip_uint64_t>(i)).size;
+        if (size > zip_uint64_t(std::numeric_limits<qint64>::max() - total))
+            return std::numeric_limits<qint64>::max();
+        total += static_cast<qint64>(size);
+    }
+    return total;
+}
+
+QStringList ZipArchive::extractAll(const QString &archivePath, const QString &folder,
+                                   qint64 maxUnpackedBytes)
+{
+    ArchivePtr archive = openForReading(archivePath);
+    const QStringList names = checkedNames(archive.get());
+    qint64 total = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const zip_uint64_t size = statOf(archive.get(), static_cast<zip_uint64_t>(i)).size;
+        total = size > zip_uint64_t(maxUnpackedBytes) ? maxUnpackedBytes + 1
+                                                      : total + static_cast<qint64>(size);
+        if (total > maxUnpackedBytes)
+            throw ZipError(QStringLiteral("备份文件解压后过大（超过 %1 MB），不是本系统的备份文件")
+                               .arg((maxUnpackedBytes + (1 << 20) - 1) >> 20));
+    }
     for (qsizetype i = 0; i < names.size(); ++i)
         extractEntry(archive.get(), static_cast<zip_uint64_t>(i), folder + u'/' + names[i]);
     return names;
