@@ -15,6 +15,14 @@ bool syncFile(QFile &file);
 // in it).
 bool syncPath(const QString &path);
 
+// Working files and folders of a run carry its process number, so that the next run can tell
+// the leftovers of a run that was killed from those of one still at work. The name for the
+// current process: `prefix` + pid + `suffix`.
+QString runOwnedName(const QString &prefix, const QString &suffix);
+// Removes the entries of `folder` named `prefix` + pid + `suffix` (both may hold '?' and '*'
+// wildcards) whose process no longer runs; returns how many were removed.
+int removeLeftoversOfEndedRuns(const QString &folder, const QString &prefix, const QString &suffix);
+
 // Copies every byte of `source` into `target`, creating or replacing it. The copy is written
 // beside the target and renamed over it when complete, so a failed copy leaves the target as it
 // was. Throws FileError naming the file and the reason when the source cannot be read or the

@@ -133,7 +133,13 @@ void ZipArchive::create(const QString &targetPath, const std::vector<Entry> &ent
 {
     if (entries.empty())
         throw ZipError(QStringLiteral("没有可备份的文件"));
-    const QString partPath = targetPath + QStringLiteral(".part");
+    const QFileInfo target(targetPath);
+    const QString partPrefix = target.fileName() + u'.';
+    // Part files of any archive whose writer was killed.
+    removeLeftoversOfEndedRuns(target.absolutePath(), QStringLiteral("*."),
+                               QStringLiteral(".part"));
+    const QString partPath =
+        target.absolutePath() + u'/' + runOwnedName(partPrefix, QStringLiteral(".part"));
     QFile::remove(partPath);
     int code = 0;
     zip_t *raw =
@@ -166,6 +172,10 @@ void ZipArchive::create(const QString &targetPath, const std::vector<Entry> &ent
         throw ZipError(QStringLiteral("无法写入备份文件：%1").arg(reason));
     }
     archive.release();
+    if (!syncPath(partPath)) {
+        QFile::remove(partPath);
+        throw ZipError(QStringLiteral("无法写入备份文件：%1").arg(partPath));
+    }
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(partPath).toStdString(),
                             QFile::encodeName(targetPath).toStdString(), error);
@@ -174,6 +184,9 @@ void ZipArchive::create(const QString &targetPath, const std::vector<Entry> &ent
         throw ZipError(QStringLiteral("无法写入备份文件：%1")
                            .arg(QString::fromLocal8Bit(error.message().c_str())));
     }
+    // The new name reaches the disk before success is reported.
+    if (!syncPath(target.absolutePath()))
+        throw ZipError(QStringLiteral("无法写入备份文件：%1").arg(targetPath));
 }
 
 qint64 ZipArchive::unpackedSize(const QString &archivePath)
