@@ -64,6 +64,28 @@ Database::~Database() = default;
 Database Database::open(const QString &path, const QString &key, OpenMode mode,
                         std::chrono::milliseconds busyTimeout)
 {
+    return openWith(path, key, mode, busyTimeout, kPageSize);
+}
+
+Database Database::openWithPageSize(const QString &path, const QString &key, int pageSize,
+                                    OpenMode mode)
+{
+    return openWith(path, key, mode, kBusyTimeout, pageSize);
+}
+
+bool Database::hasLegacyPages(const QString &path, const QString &key)
+{
+    try {
+        openWithPageSize(path, key, kLegacyPageSize);
+        return true;
+    } catch (const StoreError &) {
+        return false;
+    }
+}
+
+Database Database::openWith(const QString &path, const QString &key, OpenMode mode,
+                            std::chrono::milliseconds busyTimeout, int pageSize)
+{
     const bool exists = QFileInfo::exists(path);
     if (!exists && mode != OpenMode::CreateIfMissing)
         throw StoreError(QStringLiteral("数据库文件不存在：%1").arg(path));
@@ -95,7 +117,7 @@ Database Database::open(const QString &path, const QString &key, OpenMode mode,
     // large update. Both must be set before the first read, on creation and every open alike.
     const QByteArray cipherSettings =
         "PRAGMA cipher_compatibility = 3; PRAGMA cipher_page_size = " +
-        QByteArray::number(kPageSize);
+        QByteArray::number(pageSize);
     if (sqlite3_exec(db.get(), cipherSettings.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         throw lastEngineError(db.get());
     if (mode == OpenMode::ExistingUnread)

@@ -40,6 +40,13 @@ public:
     static Database open(const QString &path, const QString &key,
                          OpenMode mode = OpenMode::ExistingOnly,
                          std::chrono::milliseconds busyTimeout = kBusyTimeout);
+    // The same with pages of `pageSize` bytes: for files of earlier builds, written with
+    // SQLCipher 3's 1 KiB default, which are converted to kPageSize (DataFolder).
+    static Database openWithPageSize(const QString &path, const QString &key, int pageSize,
+                                     OpenMode mode = OpenMode::ExistingOnly);
+    static constexpr int kLegacyPageSize = 1024;
+    // Whether the file is a book of an earlier build: it reads with `key` and 1 KiB pages.
+    static bool hasLegacyPages(const QString &path, const QString &key);
 
     Database(Database &&) noexcept = default;
     Database &operator=(Database &&) noexcept = default;
@@ -66,6 +73,8 @@ public:
     sqlite3 *handle() const { return m_db.get(); }
 
 private:
+    static Database openWith(const QString &path, const QString &key, OpenMode mode,
+                             std::chrono::milliseconds busyTimeout, int pageSize);
     struct Closer
     {
         void operator()(sqlite3 *db) const;

@@ -42,7 +42,8 @@ void DatabaseFile::snapshot(Database &source, const QString &targetPath, const Q
 
 namespace {
 
-std::optional<DatabaseFile::Failure> integrityFailure(Database &db, const QString &path)
+std::optional<DatabaseFile::Failure> integrityFailure(Database &db, const QString &path,
+                                                      int pageSize)
 {
     using Check = DatabaseFile::Check;
     // One line per page whose authentication code does not match. A key that does not
@@ -51,7 +52,7 @@ std::optional<DatabaseFile::Failure> integrityFailure(Database &db, const QStrin
     Statement pages = db.prepare(QStringLiteral("PRAGMA cipher_integrity_check"));
     while (pages.step())
         pageProblems << pages.text(0);
-    const qint64 pageCount = QFileInfo(path).size() / Database::kPageSize;
+    const qint64 pageCount = QFileInfo(path).size() / pageSize;
     if (!pageProblems.isEmpty() && pageProblems.size() >= std::max<qint64>(pageCount, 1))
         return DatabaseFile::Failure{Check::Key, pageProblems.first()};
     if (!pageProblems.isEmpty())
@@ -97,7 +98,7 @@ std::optional<DatabaseFile::Failure> DatabaseFile::verifyRegion(const QString &p
 {
     try {
         Database db = Database::open(path, key, Database::OpenMode::ExistingUnread);
-        if (auto failure = integrityFailure(db, path))
+        if (auto failure = integrityFailure(db, path, Database::kPageSize))
             return failure;
         if (const QStringList missing = missingRegionParts(db); !missing.isEmpty())
             return Failure{Check::Structure, missing.join(QStringLiteral("、"))};
@@ -110,8 +111,13 @@ std::optional<DatabaseFile::Failure> DatabaseFile::verifyRegion(const QString &p
 std::optional<DatabaseFile::Failure> DatabaseFile::verify(const QString &path, const QString &key)
 {
     try {
-        Database db = Database::open(path, key, Database::OpenMode::ExistingUnread);
-        if (auto failure = integrityFailure(db, path))
+        // A book of an earlier build (1 KiB pages) is checked as it is; its first open after
+        // the restore converts it.
+        const int pageSize =
+            Database::hasLegacyPages(path, key) ? Database::kLegacyPageSize : Database::kPageSize;
+        Database db =
+            Database::openWithPageSize(path, key, pageSize, Database::OpenMode::ExistingUnread);
+        if (auto failure = integrityFailure(db, path, pageSize))
             return failure;
         const int version = Schema::version(db);
         if (version < 1 || version > Schema::kCurrentVersion)

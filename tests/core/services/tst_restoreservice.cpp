@@ -76,6 +76,7 @@ private slots:
     void refusesHostileArchives();
     void aFailureWhileInstallingPutsEveryFileBack();
     void leftoversOfKilledRestoresAreRemoved();
+    void aBackupOfAnEarlierBuildWith1KiBPagesIsRestored();
     void texts();
 };
 
@@ -499,6 +500,31 @@ void TestRestoreService::leftoversOfKilledRestoresAreRemoved()
     QVERIFY2(outcome.ok, qPrintable(outcome.reason));
     QVERIFY(!QFileInfo::exists(leftover));
     QVERIFY(QFileInfo::exists(unrelated));
+}
+
+void TestRestoreService::aBackupOfAnEarlierBuildWith1KiBPagesIsRestored()
+{
+    CollectFixture f;
+    f.addLoan(QStringLiteral("D-now"), 1, 1, 2.0, 1000.0);
+    f.closeDatabase();
+    QTemporaryDir scratch;
+    const QString legacyPath = scratch.filePath(QStringLiteral("ZYDB.dat"));
+    {
+        Database legacy = Database::openWithPageSize(legacyPath, CollectFixture::key(), 1024,
+                                                     Database::OpenMode::CreateIfMissing);
+        Schema::create(legacy, QStringLiteral("2013111401"));
+        legacy.execScript(QStringLiteral("INSERT INTO TDKMain (BillID) VALUES ('D-old')"));
+    }
+    const QString archive = scratch.filePath(QStringLiteral("old.JDBK"));
+    ZipArchive::create(archive, {{QStringLiteral("ZYDB.dat"), legacyPath}});
+
+    FixedClock clock(kNow);
+    const ServiceOutcome outcome =
+        RestoreService(f.folder(), CollectFixture::key(), clock).run(archive);
+    QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+    f.reopenDatabase();
+    QCOMPARE(loanBills(f.db()), QStringLiteral("D-old"));
+    QVERIFY(QFileInfo::exists(f.folder().pageConversionBackupFile()));
 }
 
 QTEST_GUILESS_MAIN(TestRestoreService)

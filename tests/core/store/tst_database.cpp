@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -348,6 +349,38 @@ private slots:
         QStringList found = Schema::missingParts(t.db());
         found.sort();
         QCOMPARE(found, missing);
+    }
+
+    // A book of an earlier build with SQLCipher 3's 1 KiB pages opens: it is copied to Bak/ as
+    // it was, then converted to the current page size with every row and its structure version.
+    void aBookWith1KiBPagesIsConvertedAfterABackup()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        QVERIFY(QDir().mkpath(folder.dbFolder()));
+        {
+            Database legacy = Database::openWithPageSize(folder.databaseFile(), kTestKey, 1024,
+                                                         Database::OpenMode::CreateIfMissing);
+            Schema::create(legacy, QStringLiteral("2013111401"));
+            legacy.execScript(QStringLiteral("INSERT INTO TBuy (Name) VALUES ('老客户')"));
+        }
+        QVERIFY_THROWS_EXCEPTION(StoreError, Database::open(folder.databaseFile(), kTestKey));
+        const QByteArray original = fileHash(folder.databaseFile());
+
+        {
+            Database db = folder.openOrCreate(kTestKey);
+            QCOMPARE(firstValue(db, QStringLiteral("SELECT Name FROM TBuy")),
+                     QStringLiteral("老客户"));
+            QCOMPARE(Schema::version(db), Schema::kCurrentVersion);
+            QCOMPARE(Schema::missingParts(db), QStringList());
+        }
+        Database reopened = Database::open(folder.databaseFile(), kTestKey);
+        QCOMPARE(firstValue(reopened, QStringLiteral("SELECT count(*) FROM TBuy")),
+                 QStringLiteral("1"));
+        QCOMPARE(fileHash(folder.pageConversionBackupFile()), original);
+        QVERIFY(!QFileInfo::exists(folder.databaseFile() + QStringLiteral(".convert")));
+        // A file under another key is still refused and left as it is.
+        QVERIFY_THROWS_EXCEPTION(StoreError, folder.openExisting(QStringLiteral("wrong")));
     }
 
     // The engine's English reaches a person only after a Chinese sentence saying what happened.
