@@ -46,7 +46,8 @@ std::vector<ReportRow> LoanReportQuery::run(const ReportFilter &filter) const
     SqlConditions lines;
     if (!filter.name.isEmpty()) {
         customers.add(
-            nameOrCodeContains(QStringLiteral("Name"), QStringLiteral("Code"), filter.name));
+            nameOrCodeContains(QStringLiteral("TBuy"), QStringLiteral("Name"),
+                               QStringLiteral("Code"), filter.name));
         const SqlFragment loansOfCustomers =
             isIn(QStringLiteral("ClientID"), customersNamed(filter.name));
         loans.add(loansOfCustomers);

@@ -1,5 +1,7 @@
 #include "core/store/schema.h"
 
+#include <QHash>
+
 namespace lend {
 
 namespace {
@@ -276,6 +278,30 @@ QList<QPair<QString, QStringList>> currentStructure()
 }
 
 } // namespace
+
+std::optional<int> Schema::textWidth(const QString &tableColumn)
+{
+    static const QHash<QString, int> widths = [] {
+        Database reference = Database::open(QStringLiteral(":memory:"), QStringLiteral("structure"),
+                                            Database::OpenMode::CreateIfMissing);
+        reference.execScript(QString::fromUtf8(kVersion1));
+        QHash<QString, int> found;
+        Statement st = reference.prepare(QStringLiteral(
+            "SELECT m.name, c.name, c.type FROM sqlite_master m, pragma_table_info(m.name) c "
+            "WHERE m.type = 'table' AND c.type LIKE 'VARCHAR(%)'"));
+        while (st.step()) {
+            const QString type = st.text(2);
+            const int open = type.indexOf(u'(');
+            found.insert(st.text(0) + u'.' + st.text(1),
+                         type.mid(open + 1, type.size() - open - 2).toInt());
+        }
+        return found;
+    }();
+    const auto it = widths.constFind(tableColumn);
+    if (it == widths.constEnd())
+        return std::nullopt;
+    return *it;
+}
 
 QStringList Schema::missingParts(Database &db)
 {
