@@ -92,10 +92,9 @@ SqlFragment customersNamed(const QString &text)
 
 SqlFragment providersNamed(const QString &text)
 {
-    return selectWhere(
-        QStringLiteral("SELECT ID FROM TProvider"),
-        nameOrCodeContains(QStringLiteral("TProvider"), QStringLiteral("ClientName"),
-                           QStringLiteral("ClientCode"), text));
+    return selectWhere(QStringLiteral("SELECT ID FROM TProvider"),
+                       nameOrCodeContains(QStringLiteral("TProvider"), QStringLiteral("ClientName"),
+                                          QStringLiteral("ClientCode"), text));
 }
 
 } // namespace lend

@@ -243,10 +243,14 @@ private slots:
             f.*field = text;
             return f;
         };
-        QTest::newRow("bill 50 letters") << with(&LoanListFilter::billId, QString(50, u'D')) << false;
-        QTest::newRow("bill 51 letters") << with(&LoanListFilter::billId, QString(51, u'D')) << true;
-        QTest::newRow("clerk 25 Chinese") << with(&LoanListFilter::clerk, QString(25, u'王')) << false;
-        QTest::newRow("clerk 26 Chinese") << with(&LoanListFilter::clerk, QString(26, u'王')) << true;
+        QTest::newRow("bill 50 letters")
+            << with(&LoanListFilter::billId, QString(50, u'D')) << false;
+        QTest::newRow("bill 51 letters")
+            << with(&LoanListFilter::billId, QString(51, u'D')) << true;
+        QTest::newRow("clerk 25 Chinese")
+            << with(&LoanListFilter::clerk, QString(25, u'王')) << false;
+        QTest::newRow("clerk 26 Chinese")
+            << with(&LoanListFilter::clerk, QString(26, u'王')) << true;
         QTest::newRow("customer 150 letters")
             << with(&LoanListFilter::customer, QString(150, u'z')) << false;
         QTest::newRow("customer 100000 letters")
