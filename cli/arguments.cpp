@@ -1,8 +1,25 @@
 #include "cli/arguments.h"
 
+#include <QStringDecoder>
+
 #include <cmath>
 
 namespace lend::cli {
+
+QStringList decodeCommandLine(const QList<QByteArray> &words)
+{
+    QStringList decoded;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString word = utf8.decode(words[i]);
+        if (utf8.hasError())
+            throw UsageError(
+                QStringLiteral("第 %1 个参数不是有效的 UTF-8 文字，请检查终端的字符编码")
+                    .arg(i + 1));
+        decoded << word;
+    }
+    return decoded;
+}
 
 namespace {
 

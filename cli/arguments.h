@@ -29,6 +29,11 @@ private:
     QString m_message;
 };
 
+// The words of the command line as the system gave them (without the program name) as text.
+// Each must be valid UTF-8: a word that is not is refused with a UsageError naming its position,
+// rather than read with replacement characters (a name or path that is not the one typed).
+QStringList decodeCommandLine(const QList<QByteArray> &words);
+
 struct OptionDef
 {
     QString name;      // without the leading "--"

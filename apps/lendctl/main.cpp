@@ -1,4 +1,5 @@
 // Entry point of lendctl: the command line in, the command's exit status out.
+#include "cli/arguments.h"
 #include "cli/lendctl.h"
 
 #include <QCoreApplication>
@@ -10,5 +11,13 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("lendctl"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return lend::cli::run(QCoreApplication::arguments().mid(1), out, err);
+    QList<QByteArray> words;
+    for (int i = 1; i < argc; ++i)
+        words << QByteArray(argv[i]);
+    try {
+        return lend::cli::run(lend::cli::decodeCommandLine(words), out, err);
+    } catch (const lend::cli::UsageError &error) {
+        err << error.message() << Qt::endl;
+        return 2;
+    }
 }

@@ -48,9 +48,25 @@ int main(int argc, char *argv[])
                                     : QCoreApplication::applicationDirPath();
 
     lend::QtPrompter prompter;
-    lend::Startup startup(programPath, prompter);
-    if (startup.run() == lend::Startup::Outcome::Terminate)
+    // One lendmain per program folder: the folder's lock is taken before the book is read and
+    // released on exit or with the process. The updater of this program folder asks the window
+    // to close (saving its layouts as on any close) before it installs.
+    lend::MainProgramLink link(programPath);
+    QWidget *mainWindow = nullptr;
+    lend::Startup startup(programPath, prompter, [&link, &mainWindow] {
+        return link.listen([&mainWindow] {
+            if (mainWindow)
+                mainWindow->close();
+        });
+    });
+    try {
+        if (startup.run() == lend::Startup::Outcome::Terminate)
+            return 1;
+    } catch (const std::exception &error) {
+        prompter.warning(
+            QStringLiteral("程序启动时发生错误：%1").arg(QString::fromLocal8Bit(error.what())));
         return 1;
+    }
 
     prompter.watchTransactions(startup.database());
     lend::QtDesktopOpener desktop;
@@ -76,9 +92,6 @@ int main(int argc, char *argv[])
     // Fill the screen even where no window manager carries out the maximise request.
     window.setGeometry(window.screen()->availableGeometry());
     window.showMaximized();
-    // The updater of this program folder asks the window to close (saving its layouts as on
-    // any close) before it installs.
-    lend::MainProgramLink link(programPath);
-    link.listen([&window] { window.close(); });
+    mainWindow = &window;
     return QApplication::exec();
 }

@@ -4,7 +4,24 @@
 
 #include <QString>
 
+class QFile;
+
 namespace lend {
+
+// Waits until what was written to the open `file` is on the disk (fsync), so that a power cut
+// after a reported success cannot leave it empty. False when the system refused.
+bool syncFile(QFile &file);
+// The same for a file by its path, and for a folder's entries (names created, renamed or removed
+// in it).
+bool syncPath(const QString &path);
+
+// Working files and folders of a run carry its process number, so that the next run can tell
+// the leftovers of a run that was killed from those of one still at work. The name for the
+// current process: `prefix` + pid + `suffix`.
+QString runOwnedName(const QString &prefix, const QString &suffix);
+// Removes the entries of `folder` named `prefix` + pid + `suffix` (both may hold '?' and '*'
+// wildcards) whose process no longer runs; returns how many were removed.
+int removeLeftoversOfEndedRuns(const QString &folder, const QString &prefix, const QString &suffix);
 
 // Copies every byte of `source` into `target`, creating or replacing it. The copy is written
 // beside the target and renamed over it when complete, so a failed copy leaves the target as it

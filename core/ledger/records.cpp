@@ -83,6 +83,12 @@ QString billIdInUseMessage()
     return QStringLiteral("您输入的单号已经被使用，请使用其他单号！");
 }
 
+QString billIdTakenMeanwhileQuestion(const QString &taken, const QString &next)
+{
+    return QStringLiteral("单号%1已被另一个程序保存的记录使用，是否改用下一个单号%2保存？")
+        .arg(taken, next);
+}
+
 QString saveErrorMessage(const QString &reason)
 {
     return QStringLiteral("存储数据库发生错误！\r错误原因：") + reason + QStringLiteral("\r");

@@ -150,5 +150,8 @@ bool headerFrozen(LedgerKind kind, const Schedule &schedule);
 QString emptyBillIdMessage(); // "请输入单号！"
 QString billIdInUseMessage(); // "您输入的单号已经被使用，请使用其他单号！"
 QString saveErrorMessage(const QString &reason);
+// The number proposed when the record was opened was saved meanwhile by another program (or
+// window): whether to save under the day's next number instead.
+QString billIdTakenMeanwhileQuestion(const QString &taken, const QString &next);
 
 } // namespace lend

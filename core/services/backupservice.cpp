@@ -1,5 +1,6 @@
 #include "core/services/backupservice.h"
 
+#include "core/common/fileops.h"
 #include "core/services/ziparchive.h"
 #include "core/store/databasefile.h"
 
@@ -42,7 +43,10 @@ ServiceOutcome BackupService::create(const QString &targetPath, const Progress &
     };
     ServiceOutcome outcome;
     try {
-        QTemporaryDir work;
+        // Snapshot folders of backups that were killed take the size of a book each.
+        removeLeftoversOfEndedRuns(QDir::tempPath(), snapshotFolderPrefix(), QStringLiteral("-*"));
+        QTemporaryDir work(
+            QDir::temp().filePath(runOwnedName(snapshotFolderPrefix(), QStringLiteral("-XXXXXX"))));
         if (!work.isValid())
             throw ZipError(QStringLiteral("无法创建临时文件夹：%1").arg(work.errorString()));
         const QString databaseName = QFileInfo(m_folder.databaseFile()).fileName();
@@ -73,6 +77,11 @@ ServiceOutcome BackupService::create(const QString &targetPath, const Progress &
     if (!outcome.ok)
         outcome.message = failureMessage();
     return outcome;
+}
+
+QString BackupService::snapshotFolderPrefix()
+{
+    return QStringLiteral("lend-backup-");
 }
 
 QString BackupService::bakFolder(const DataFolder &folder)

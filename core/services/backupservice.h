@@ -36,6 +36,9 @@ public:
     // as yyyyMMdd with ".JDBK".
     static QString proposedPath(const DataFolder &folder, Date today);
     static QString bakFolder(const DataFolder &folder);
+    // The name of the temporary folder that holds a backup's snapshot starts with this, then the
+    // process number: folders of killed backups are removed by the next one.
+    static QString snapshotFolderPrefix();
     static QString dialogCaption();
     static QString fileFilter();
     static QString defaultSuffix();

@@ -147,6 +147,7 @@ template <typename Traits> bool EditorSession<Traits>::loadRecord(qint64 id)
     m_isNew = true;
     try {
         m_record.header.billId = m_store.nextBillId();
+        m_proposedBillId = m_record.header.billId;
     } catch (const StoreError &) {
         m_prompts.warning(billIdFailedMessage());
     }
@@ -351,12 +352,10 @@ template <typename Traits> bool EditorSession<Traits>::save()
         return false;
     }
     try {
-        if (auto refusal = m_store.billIdRefusal(h.billId, h.id)) {
-            m_prompts.warning(*refusal);
-            return false;
-        }
         Traits::storeTotals(m_record);
         m_store.save(m_record);
+    } catch (const BillIdRefused &refusal) {
+        return saveUnderNextBillId(refusal.message());
     } catch (const StoreError &error) {
         m_prompts.warning(saveErrorMessage(error.message()));
         return false;
@@ -366,6 +365,32 @@ template <typename Traits> bool EditorSession<Traits>::save()
     m_unchanged = m_record;
     m_sessionChanged = true;
     return true;
+}
+
+// A new record still under the number proposed when it was opened lost that number to another
+// program's save: the day's next number is offered in its place. A number the user typed is
+// refused with the message for a used number, as is any refusal of a saved record.
+template <typename Traits> bool EditorSession<Traits>::saveUnderNextBillId(const QString &refusal)
+{
+    Header &h = m_record.header;
+    const bool takenMeanwhile = m_isNew && !h.billId.trimmed().isEmpty() &&
+                                h.billId == m_proposedBillId && refusal == billIdInUseMessage();
+    if (!takenMeanwhile) {
+        m_prompts.warning(refusal);
+        return false;
+    }
+    QString next;
+    try {
+        next = m_store.nextBillId();
+    } catch (const StoreError &error) {
+        m_prompts.warning(saveErrorMessage(error.message()));
+        return false;
+    }
+    if (!m_prompts.question(billIdTakenMeanwhileQuestion(h.billId, next)))
+        return false;
+    h.billId = next;
+    m_proposedBillId = next;
+    return save();
 }
 
 template <typename Traits> std::optional<EarlySettlement> EditorSession<Traits>::beginEarlyPayment()

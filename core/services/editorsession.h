@@ -210,6 +210,7 @@ private:
     bool scheduleCovered();
     bool finishIfSettled();
     bool save();
+    bool saveUnderNextBillId(const QString &refusal);
     void extendEnd(Date end);
     void announce(const Record &before);
 
@@ -220,6 +221,7 @@ private:
     EditorMode m_mode = EditorMode::Edit;
     bool m_planPanelVisible = true;
     bool m_isNew = true;
+    QString m_proposedBillId; // the number nextBillId() gave a new record when it was opened
     bool m_saved = false;
     bool m_readOnly = false;
     bool m_sessionChanged = false; // loaded or saved during the current operation

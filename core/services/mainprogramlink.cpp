@@ -85,7 +85,11 @@ QString MainProgramLink::mainProgramName()
 
 QString MainProgramLink::linkName(const QString &programPath)
 {
-    const QByteArray folder = QDir(programPath).absolutePath().toUtf8();
+    // The folder by its real path: a second lendmain reaching the same folder through a link
+    // must find the first one's lock.
+    const QString canonical = QFileInfo(programPath).canonicalFilePath();
+    const QByteArray folder =
+        (canonical.isEmpty() ? QDir(programPath).absolutePath() : canonical).toUtf8();
     return QStringLiteral("lendmain-") +
            QString::fromLatin1(
                QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(24));

@@ -1,51 +1,65 @@
 #include "core/services/restoreservice.h"
 
 #include "core/services/automaticbackup.h"
+#include "core/common/fileerror.h"
 #include "core/services/backupservice.h"
+#include "core/services/stagedfiles.h"
 #include "core/services/ziparchive.h"
 #include "core/store/databasefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
-#include <filesystem>
+#include <algorithm>
 
 namespace lend {
 
 namespace {
 
+const QString kUnpackPrefix = QStringLiteral("restore-");
+
+// Unpacking folders of restores that were killed before they could remove theirs.
+void removeLeftoverUnpackFolders(const DataFolder &folder)
+{
+    QDir programFolder(folder.programPath());
+    const QStringList leftovers =
+        programFolder.entryList({kUnpackPrefix + QStringLiteral("??????")},
+                                QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &name : leftovers)
+        QDir(programFolder.filePath(name)).removeRecursively();
+}
+
 // Same file system as DB/, so that putting a file in place is one rename.
 std::unique_ptr<QTemporaryDir> unpackFolderFor(const DataFolder &folder)
 {
-    return std::make_unique<QTemporaryDir>(folder.programPath() + QStringLiteral("restore-XXXXXX"));
+    return std::make_unique<QTemporaryDir>(folder.programPath() + kUnpackPrefix +
+                                           QStringLiteral("XXXXXX"));
 }
 
-QString refusalOf(const DatabaseFile::Failure &failure)
+// A backup stores the encrypted database as it is and compresses only small text files, so
+// its files unpack to little more than the archive; far more is a crafted archive.
+constexpr qint64 kUnpackRatio = 20;
+constexpr qint64 kUnpackAllowance = qint64(1) << 20;
+
+QString refusalOf(const DatabaseFile::Failure &failure, const QString &what)
 {
     switch (failure.check) {
+    case DatabaseFile::Check::Structure:
+        return QStringLiteral("%1缺少表或字段：%2").arg(what, failure.detail);
     case DatabaseFile::Check::Opening:
-        return QStringLiteral("备份文件中的数据库无法打开：%1").arg(failure.detail);
+        return QStringLiteral("%1无法打开：%2").arg(what, failure.detail);
     case DatabaseFile::Check::Key:
-        return QStringLiteral("备份文件中的数据库无法用当前密钥打开");
+        return QStringLiteral("%1无法用当前密钥打开").arg(what);
     case DatabaseFile::Check::CipherIntegrity:
-        return QStringLiteral("备份文件中的数据库未通过加密完整性检查：%1").arg(failure.detail);
+        return QStringLiteral("%1未通过加密完整性检查：%2").arg(what, failure.detail);
     case DatabaseFile::Check::Integrity:
-        return QStringLiteral("备份文件中的数据库未通过完整性检查：%1").arg(failure.detail);
+        return QStringLiteral("%1未通过完整性检查：%2").arg(what, failure.detail);
     case DatabaseFile::Check::Version:
-        return QStringLiteral("备份文件中的数据库结构版本 %1 不能由本程序打开").arg(failure.detail);
+        return QStringLiteral("%1结构版本 %2 不能由本程序打开").arg(what, failure.detail);
     }
     return failure.detail;
-}
-
-void moveOver(const QString &from, const QString &to)
-{
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(),
-                            QFile::encodeName(to).toStdString(), error);
-    if (error)
-        throw ZipError(QStringLiteral("无法替换文件：%1（%2）")
-                           .arg(to, QString::fromLocal8Bit(error.message().c_str())));
 }
 
 } // namespace
@@ -65,16 +79,33 @@ ServiceOutcome RestoreService::failure(const QString &reason) const
 ServiceOutcome RestoreService::check(const QString &archivePath)
 {
     m_names.clear();
+    m_unpacked.reset();
+    removeLeftoverUnpackFolders(m_folder);
     m_unpacked = unpackFolderFor(m_folder);
     if (!m_unpacked->isValid())
         return failure(QStringLiteral("无法创建临时文件夹：%1").arg(m_unpacked->errorString()));
     const QString databaseName = QFileInfo(m_folder.databaseFile()).fileName();
+    const QString regionName = QFileInfo(m_folder.regionDatabaseFile()).fileName();
     try {
-        const QStringList names = ZipArchive::extractAll(archivePath, m_unpacked->path());
+        const qint64 needed = ZipArchive::unpackedSize(archivePath);
+        const qint64 available = QStorageInfo(m_unpacked->path()).bytesAvailable();
+        if (available >= 0 && needed > available)
+            return failure(QStringLiteral("磁盘空间不足：还原需要 %1 MB，只有 %2 MB 可用，"
+                                          "请清理磁盘空间后再试")
+                               .arg((needed >> 20) + 1)
+                               .arg(available >> 20));
+        const qint64 bound =
+            std::max(QFileInfo(archivePath).size() * kUnpackRatio, kUnpackAllowance);
+        const QStringList names = ZipArchive::extractAll(archivePath, m_unpacked->path(), bound);
         if (!names.contains(databaseName))
             return failure(QStringLiteral("备份文件中没有数据库文件 %1").arg(databaseName));
         if (const auto refused = DatabaseFile::verify(m_unpacked->filePath(databaseName), m_key))
-            return failure(refusalOf(*refused));
+            return failure(refusalOf(*refused, QStringLiteral("备份文件中的数据库")));
+        if (names.contains(regionName)) {
+            if (const auto refused =
+                    DatabaseFile::verifyRegion(m_unpacked->filePath(regionName), m_key))
+                return failure(refusalOf(*refused, QStringLiteral("备份文件中的地区数据库")));
+        }
         m_names = names;
     } catch (const ZipError &e) {
         return failure(e.message());
@@ -111,13 +142,18 @@ ServiceOutcome RestoreService::install()
             m_automaticBackup = backupPath;
         }
 
-        for (const QString &journal : staleJournals) {
-            if (!QFile::remove(dbFolder + journal))
-                throw ZipError(QStringLiteral("无法删除：%1").arg(dbFolder + journal));
-        }
+        // All or nothing: each current file goes aside in DB/, each new one takes its place;
+        // on any failure every file is put back as it was.
+        StagedFiles files;
         for (const QString &name : std::as_const(m_names))
-            moveOver(m_unpacked->filePath(name), dbFolder + name);
+            files.stageFile(dbFolder + name, m_unpacked->filePath(name));
+        for (const QString &journal : staleJournals)
+            files.stageRemoval(dbFolder + journal);
+        files.swap();
+        files.finish();
     } catch (const ZipError &e) {
+        return failure(e.message());
+    } catch (const FileError &e) {
         return failure(e.message());
     }
     m_names.clear();

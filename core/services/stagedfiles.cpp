@@ -1,6 +1,7 @@
 #include "core/services/stagedfiles.h"
 
 #include "core/common/fileerror.h"
+#include "core/common/fileops.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,12 +44,30 @@ void StagedFiles::stage(const QString &target, const QByteArray &bytes)
     // The new file keeps the permissions of the one it replaces (a program stays executable).
     if (QFileInfo::exists(target))
         QFile::setPermissions(staged, QFile::permissions(target));
-    m_files.append({target, false, false});
+    m_files.append({target, false, false, false});
+}
+
+void StagedFiles::stageFile(const QString &target, const QString &source)
+{
+    const QString staged = stagedName(target);
+    QFile::remove(staged);
+    if (!QFile::rename(source, staged) || !syncPath(staged))
+        throw FileError(QStringLiteral("无法写入 %1").arg(staged));
+    m_files.append({target, false, false, false});
+}
+
+void StagedFiles::stageRemoval(const QString &target)
+{
+    m_files.append({target, false, false, true});
 }
 
 void StagedFiles::swap()
 {
+    QStringList folders;
     for (File &file : m_files) {
+        const QString folder = QFileInfo(file.target).absolutePath();
+        if (!folders.contains(folder))
+            folders << folder;
         const QString old = oldName(file.target);
         if (QFileInfo::exists(file.target) || QFileInfo(file.target).isSymLink()) {
             QFile::remove(old);
@@ -58,11 +77,20 @@ void StagedFiles::swap()
             }
             file.hadOld = true;
         }
+        if (file.removal)
+            continue;
         if (!QFile::rename(stagedName(file.target), file.target)) {
             abandon();
             throw FileError(QStringLiteral("无法替换 %1").arg(file.target));
         }
         file.swapped = true;
+    }
+    // The renames reach the disk before the caller reports success.
+    for (const QString &folder : std::as_const(folders)) {
+        if (!syncPath(folder)) {
+            abandon();
+            throw FileError(QStringLiteral("无法写入文件夹 %1").arg(folder));
+        }
     }
 }
 
@@ -72,6 +100,8 @@ void StagedFiles::finish()
         if (file.hadOld)
             QFile::remove(oldName(file.target));
     }
+    for (const File &file : std::as_const(m_files))
+        syncPath(QFileInfo(file.target).absolutePath());
     m_files.clear();
     m_createdFolders.clear();
     m_finished = true;
@@ -89,7 +119,8 @@ void StagedFiles::abandon()
             QFile::rename(oldName(file.target), file.target);
             file.hadOld = false;
         }
-        QFile::remove(stagedName(file.target));
+        if (!file.removal)
+            QFile::remove(stagedName(file.target));
     }
     m_files.clear();
     for (auto it = m_createdFolders.crbegin(); it != m_createdFolders.crend(); ++it)

@@ -23,8 +23,13 @@ public:
     // Writes `bytes` to a temporary name beside `target` (creating its folders). Throws
     // FileError naming the target.
     void stage(const QString &target, const QByteArray &bytes);
-    // Renames the staged files over their targets in the order staged; on a failure undoes the
-    // renames done so far and throws FileError naming the target.
+    // Moves the written file `source` (on the target's file system) to the temporary name
+    // beside `target` and syncs it to the disk. Throws FileError naming the target.
+    void stageFile(const QString &target, const QString &source);
+    // The target is moved aside by swap() like a replaced file, with nothing in its place.
+    void stageRemoval(const QString &target);
+    // Renames the staged files over their targets in the order staged and syncs their folders;
+    // on a failure undoes the renames done so far and throws FileError naming the target.
     void swap();
     // Keeps the new files and removes the old ones.
     void finish();
@@ -40,6 +45,7 @@ private:
         QString target;
         bool hadOld = false;
         bool swapped = false;
+        bool removal = false; // no new file: the target only goes aside
     };
     QList<File> m_files;
     QStringList m_createdFolders; // made for new files, outermost first

@@ -1,9 +1,14 @@
 #include "core/services/ziparchive.h"
 
+#include "core/common/fileops.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace lend {
@@ -60,18 +65,35 @@ QStringList checkedNames(zip_t *archive)
                     .arg(name));
         if (seen.contains(name))
             throw ZipError(QStringLiteral("备份文件含有重复的条目：%1").arg(name));
+        // An entry written from a symbolic link (its Unix mode in the external attributes) is
+        // no data file of the program and is refused.
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive, static_cast<zip_uint64_t>(i), 0, &system,
+                                             &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK)
+            throw ZipError(QStringLiteral("备份文件含有链接条目：%1").arg(name));
         seen.insert(name);
         names.append(name);
     }
     return names;
 }
 
-void extractEntry(zip_t *archive, zip_uint64_t index, const QString &targetPath)
+zip_stat_t statOf(zip_t *archive, zip_uint64_t index)
 {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, 0, &stat) != 0)
         throw ZipError(archiveMessage(archive));
+    if (!(stat.valid & ZIP_STAT_SIZE))
+        throw ZipError(
+            QStringLiteral("备份文件条目没有大小：%1").arg(QString::fromUtf8(stat.name)));
+    return stat;
+}
+
+void extractEntry(zip_t *archive, zip_uint64_t index, const QString &targetPath)
+{
+    const zip_stat_t stat = statOf(archive, index);
     std::unique_ptr<zip_file_t, FileCloser> entry(zip_fopen_index(archive, index, 0));
     if (!entry)
         throw ZipError(archiveMessage(archive));
@@ -87,14 +109,17 @@ void extractEntry(zip_t *archive, zip_uint64_t index, const QString &targetPath)
             throw ZipError(QString::fromUtf8(zip_file_strerror(entry.get())));
         if (n == 0)
             break;
+        total += static_cast<zip_uint64_t>(n);
+        // The size the directory gave was checked against the bound: no more is written.
+        if (total > stat.size)
+            throw ZipError(QStringLiteral("备份文件条目大于其记录的大小：%1").arg(targetPath));
         if (target.write(buffer, n) != n)
             throw ZipError(
                 QStringLiteral("无法写入：%1（%2）").arg(targetPath, target.errorString()));
-        total += static_cast<zip_uint64_t>(n);
     }
-    if ((stat.valid & ZIP_STAT_SIZE) && total != stat.size)
+    if (total != stat.size)
         throw ZipError(QStringLiteral("备份文件条目不完整：%1").arg(targetPath));
-    if (!target.flush())
+    if (!target.flush() || !syncFile(target))
         throw ZipError(QStringLiteral("无法写入：%1（%2）").arg(targetPath, target.errorString()));
 }
 
@@ -111,7 +136,13 @@ void ZipArchive::create(const QString &targetPath, const std::vector<Entry> &ent
 {
     if (entries.empty())
         throw ZipError(QStringLiteral("没有可备份的文件"));
-    const QString partPath = targetPath + QStringLiteral(".part");
+    const QFileInfo target(targetPath);
+    const QString partPrefix = target.fileName() + u'.';
+    // Part files of any archive whose writer was killed.
+    removeLeftoversOfEndedRuns(target.absolutePath(), QStringLiteral("*."),
+                               QStringLiteral(".part"));
+    const QString partPath =
+        target.absolutePath() + u'/' + runOwnedName(partPrefix, QStringLiteral(".part"));
     QFile::remove(partPath);
     int code = 0;
     zip_t *raw =
@@ -153,6 +184,10 @@ void ZipArchive::create(const QString &targetPath, const std::vector<Entry> &ent
         throw ZipError(QStringLiteral("无法写入备份文件：%1").arg(reason));
     }
     archive.release();
+    if (!syncPath(partPath)) {
+        QFile::remove(partPath);
+        throw ZipError(QStringLiteral("无法写入备份文件：%1").arg(partPath));
+    }
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(partPath).toStdString(),
                             QFile::encodeName(targetPath).toStdString(), error);
@@ -161,12 +196,39 @@ void ZipArchive::create(const QString &targetPath, const std::vector<Entry> &ent
         throw ZipError(QStringLiteral("无法写入备份文件：%1")
                            .arg(QString::fromLocal8Bit(error.message().c_str())));
     }
+    // The new name reaches the disk before success is reported.
+    if (!syncPath(target.absolutePath()))
+        throw ZipError(QStringLiteral("无法写入备份文件：%1").arg(targetPath));
 }
 
-QStringList ZipArchive::extractAll(const QString &archivePath, const QString &folder)
+qint64 ZipArchive::unpackedSize(const QString &archivePath)
 {
     ArchivePtr archive = openForReading(archivePath);
     const QStringList names = checkedNames(archive.get());
+    qint64 total = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const zip_uint64_t size = statOf(archive.get(), static_cast<zip_uint64_t>(i)).size;
+        if (size > zip_uint64_t(std::numeric_limits<qint64>::max() - total))
+            return std::numeric_limits<qint64>::max();
+        total += static_cast<qint64>(size);
+    }
+    return total;
+}
+
+QStringList ZipArchive::extractAll(const QString &archivePath, const QString &folder,
+                                   qint64 maxUnpackedBytes)
+{
+    ArchivePtr archive = openForReading(archivePath);
+    const QStringList names = checkedNames(archive.get());
+    qint64 total = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const zip_uint64_t size = statOf(archive.get(), static_cast<zip_uint64_t>(i)).size;
+        total = size > zip_uint64_t(maxUnpackedBytes) ? maxUnpackedBytes + 1
+                                                      : total + static_cast<qint64>(size);
+        if (total > maxUnpackedBytes)
+            throw ZipError(QStringLiteral("备份文件解压后过大（超过 %1 MB），不是本系统的备份文件")
+                               .arg((maxUnpackedBytes + (1 << 20) - 1) >> 20));
+    }
     for (qsizetype i = 0; i < names.size(); ++i)
         extractEntry(archive.get(), static_cast<zip_uint64_t>(i), folder + u'/' + names[i]);
     return names;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -46,7 +47,13 @@ public:
     // returns the names. Throws ZipError, before writing anything, unless the file is a
     // readable archive whose every entry is a bare file name (no folder part, no absolute path,
     // not "." or "..") appearing once; after a later failure the folder may hold some entries.
-    static QStringList extractAll(const QString &archivePath, const QString &folder);
+    // The sum of the entries' unpacked sizes does not pass `maxUnpackedBytes` (refused before
+    // anything is written, and no entry is written past its recorded size); entries written
+    // from symbolic links are refused. Every file written is synced to the disk.
+    static QStringList extractAll(const QString &archivePath, const QString &folder,
+                                  qint64 maxUnpackedBytes = std::numeric_limits<qint64>::max());
+    // The sum of the entries' recorded unpacked sizes. Throws ZipError like extractAll().
+    static qint64 unpackedSize(const QString &archivePath);
 
     static bool isBareFileName(const QString &name);
 };

@@ -11,6 +11,42 @@ QString lastError(sqlite3 *db)
 {
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
+
+// The engine's failure as a person reads it: what happened and what to do, in Chinese, with the
+// engine's own words after it for whoever looks into it. Failures without a plain cause keep
+// the engine's words only.
+StoreError engineError(int code, const QString &technical)
+{
+    QString plain;
+    StoreError::Kind kind = StoreError::Kind::Other;
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        plain = QStringLiteral("数据正被另一个程序使用，请稍后再试");
+        kind = StoreError::Kind::Busy;
+        break;
+    case SQLITE_FULL:
+        plain = QStringLiteral("磁盘已满，数据未能写入，请清理磁盘空间后再试");
+        break;
+    case SQLITE_READONLY:
+        plain = QStringLiteral("数据文件不能写入，请检查文件和文件夹的写入权限");
+        break;
+    case SQLITE_IOERR:
+        plain = QStringLiteral("读写数据文件时发生磁盘错误，请检查磁盘后再试");
+        break;
+    case SQLITE_CANTOPEN:
+        plain = QStringLiteral("无法打开数据文件，请检查文件夹是否存在及其权限");
+        break;
+    default:
+        return StoreError(technical);
+    }
+    return StoreError(plain + QStringLiteral("\n（") + technical + QStringLiteral("）"), kind);
+}
+
+StoreError lastEngineError(sqlite3 *db)
+{
+    return engineError(sqlite3_extended_errcode(db), lastError(db));
+}
 } // namespace
 
 void Database::Closer::operator()(sqlite3 *db) const
@@ -25,7 +61,30 @@ Database::Database(std::unique_ptr<sqlite3, Closer> db, QString path)
 
 Database::~Database() = default;
 
-Database Database::open(const QString &path, const QString &key, OpenMode mode)
+Database Database::open(const QString &path, const QString &key, OpenMode mode,
+                        std::chrono::milliseconds busyTimeout)
+{
+    return openWith(path, key, mode, busyTimeout, kPageSize);
+}
+
+Database Database::openWithPageSize(const QString &path, const QString &key, int pageSize,
+                                    OpenMode mode)
+{
+    return openWith(path, key, mode, kBusyTimeout, pageSize);
+}
+
+bool Database::hasLegacyPages(const QString &path, const QString &key)
+{
+    try {
+        openWithPageSize(path, key, kLegacyPageSize);
+        return true;
+    } catch (const StoreError &) {
+        return false;
+    }
+}
+
+Database Database::openWith(const QString &path, const QString &key, OpenMode mode,
+                            std::chrono::milliseconds busyTimeout, int pageSize)
 {
     const bool exists = QFileInfo::exists(path);
     if (!exists && mode != OpenMode::CreateIfMissing)
@@ -36,7 +95,10 @@ Database Database::open(const QString &path, const QString &key, OpenMode mode)
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
     if (rc != SQLITE_OK)
-        throw StoreError(raw ? lastError(raw) : QStringLiteral("无法打开数据库文件"));
+        throw raw ? lastEngineError(raw) : StoreError(QStringLiteral("无法打开数据库文件"));
+    // First of all: a file another program is writing is waited for, from the first statement
+    // on, rather than failing at once.
+    sqlite3_busy_timeout(db.get(), static_cast<int>(busyTimeout.count()));
 
     // Before the file is read: no SQL may damage the file on purpose (writable schema, journal
     // off), and no function with side effects runs from a view or trigger of the file
@@ -55,19 +117,24 @@ Database Database::open(const QString &path, const QString &key, OpenMode mode)
     // large update. Both must be set before the first read, on creation and every open alike.
     const QByteArray cipherSettings =
         "PRAGMA cipher_compatibility = 3; PRAGMA cipher_page_size = " +
-        QByteArray::number(kPageSize);
+        QByteArray::number(pageSize);
     if (sqlite3_exec(db.get(), cipherSettings.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw StoreError(lastError(db.get()));
-    sqlite3_busy_timeout(db.get(), 5000);
+        throw lastEngineError(db.get());
     if (mode == OpenMode::ExistingUnread)
         return Database(std::move(db), path);
 
-    // A wrong key only shows on the first read: "file is not a database".
+    // A wrong key only shows on the first read: "file is not a database". A lock held longer
+    // than the time-out is not the key's fault and is reported as what it is.
     char *err = nullptr;
-    if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) !=
-        SQLITE_OK) {
+    const int readCode =
+        sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
+    if (readCode != SQLITE_OK) {
         const QString message = err ? QString::fromUtf8(err) : lastError(db.get());
         sqlite3_free(err);
+        const int code = readCode & 0xff;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_IOERR ||
+            code == SQLITE_FULL)
+            throw engineError(readCode, message);
         throw StoreError(QStringLiteral("数据库无法用当前密钥打开：%1").arg(message));
     }
     Database result(std::move(db), path);
@@ -81,7 +148,7 @@ Statement Database::prepare(const QString &sql)
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db.get(), text.constData(), static_cast<int>(text.size()), &stmt,
                            nullptr) != SQLITE_OK)
-        throw StoreError(lastError(m_db.get()));
+        throw lastEngineError(m_db.get());
     if (!stmt)
         throw StoreError(QStringLiteral("空语句"));
     return Statement(m_db.get(), stmt);
@@ -90,10 +157,11 @@ Statement Database::prepare(const QString &sql)
 void Database::execScript(const QString &sql)
 {
     char *err = nullptr;
-    if (sqlite3_exec(m_db.get(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const int code = sqlite3_exec(m_db.get(), sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (code != SQLITE_OK) {
         const QString message = err ? QString::fromUtf8(err) : lastError(m_db.get());
         sqlite3_free(err);
-        throw StoreError(message);
+        throw engineError(code, message);
     }
 }
 
@@ -142,7 +210,8 @@ Statement::~Statement() = default;
 
 void Statement::fail(const char *what) const
 {
-    throw StoreError(QStringLiteral("%1: %2").arg(QLatin1String(what), lastError(m_db)));
+    throw engineError(sqlite3_extended_errcode(m_db),
+                      QStringLiteral("%1: %2").arg(QLatin1String(what), lastError(m_db)));
 }
 
 Statement &Statement::bind(int index, int value)

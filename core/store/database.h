@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -30,11 +31,23 @@ public:
 
     // Size of the encrypted pages of every database file of the program.
     static constexpr int kPageSize = 4096;
+    // How long a statement waits for another program's lock on the file before it fails with
+    // StoreError::Kind::Busy.
+    static constexpr std::chrono::milliseconds kBusyTimeout{5000};
 
     // Opens (or creates) the encrypted file at `path` with `key`. A file that exists but does
-    // not decrypt with the key throws StoreError and is left untouched.
+    // not decrypt with the key throws StoreError and is left untouched; a lock another program
+    // holds past `busyTimeout` throws StoreError::Kind::Busy.
     static Database open(const QString &path, const QString &key,
-                         OpenMode mode = OpenMode::ExistingOnly);
+                         OpenMode mode = OpenMode::ExistingOnly,
+                         std::chrono::milliseconds busyTimeout = kBusyTimeout);
+    // The same with pages of `pageSize` bytes: for files of earlier builds, written with
+    // SQLCipher 3's 1 KiB default, which are converted to kPageSize (DataFolder).
+    static Database openWithPageSize(const QString &path, const QString &key, int pageSize,
+                                     OpenMode mode = OpenMode::ExistingOnly);
+    static constexpr int kLegacyPageSize = 1024;
+    // Whether the file is a book of an earlier build: it reads with `key` and 1 KiB pages.
+    static bool hasLegacyPages(const QString &path, const QString &key);
 
     Database(Database &&) noexcept = default;
     Database &operator=(Database &&) noexcept = default;
@@ -68,6 +81,8 @@ public:
     sqlite3 *handle() const { return m_db.get(); }
 
 private:
+    static Database openWith(const QString &path, const QString &key, OpenMode mode,
+                             std::chrono::milliseconds busyTimeout, int pageSize);
     struct Closer
     {
         void operator()(sqlite3 *db) const;

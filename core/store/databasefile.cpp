@@ -40,29 +40,93 @@ void DatabaseFile::snapshot(Database &source, const QString &targetPath, const Q
     }
 }
 
-std::optional<DatabaseFile::Failure> DatabaseFile::verify(const QString &path, const QString &key)
+namespace {
+
+std::optional<DatabaseFile::Failure> integrityFailure(Database &db, const QString &path,
+                                                      int pageSize)
+{
+    using Check = DatabaseFile::Check;
+    // One line per page whose authentication code does not match. A key that does not
+    // fit fails on every page; a file changed after it was written, only on those changed.
+    QStringList pageProblems;
+    Statement pages = db.prepare(QStringLiteral("PRAGMA cipher_integrity_check"));
+    while (pages.step())
+        pageProblems << pages.text(0);
+    const qint64 pageCount = QFileInfo(path).size() / pageSize;
+    if (!pageProblems.isEmpty() && pageProblems.size() >= std::max<qint64>(pageCount, 1))
+        return DatabaseFile::Failure{Check::Key, pageProblems.first()};
+    if (!pageProblems.isEmpty())
+        return DatabaseFile::Failure{Check::CipherIntegrity, pageProblems.first()};
+
+    Statement structure = db.prepare(QStringLiteral("PRAGMA integrity_check"));
+    if (!structure.step() || structure.text(0) != QLatin1String("ok"))
+        return DatabaseFile::Failure{Check::Integrity, structure.text(0)};
+    return std::nullopt;
+}
+
+// The region tables and the columns the region picker reads.
+QStringList missingRegionParts(Database &db)
+{
+    const QList<QPair<QString, QStringList>> tables{
+        {QStringLiteral("TCustprovince"),
+         {QStringLiteral("provinceID"), QStringLiteral("province")}},
+        {QStringLiteral("TCustcity"),
+         {QStringLiteral("cityID"), QStringLiteral("city"), QStringLiteral("father")}},
+        {QStringLiteral("TCustarea"), {QStringLiteral("area"), QStringLiteral("father")}}};
+    QStringList missing;
+    for (const auto &[table, columns] : tables) {
+        Statement st = db.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        st.bind(1, table);
+        QStringList present;
+        while (st.step())
+            present << st.text(0);
+        if (present.isEmpty()) {
+            missing << table;
+            continue;
+        }
+        for (const QString &column : columns)
+            if (!present.contains(column, Qt::CaseInsensitive))
+                missing << table + u'.' + column;
+    }
+    return missing;
+}
+
+} // namespace
+
+std::optional<DatabaseFile::Failure> DatabaseFile::verifyRegion(const QString &path,
+                                                                const QString &key)
 {
     try {
         Database db = Database::open(path, key, Database::OpenMode::ExistingUnread);
+        if (auto failure = integrityFailure(db, path, Database::kPageSize))
+            return failure;
+        if (const QStringList missing = missingRegionParts(db); !missing.isEmpty())
+            return Failure{Check::Structure, missing.join(QStringLiteral("、"))};
+    } catch (const StoreError &e) {
+        return Failure{Check::Opening, e.message()};
+    }
+    return std::nullopt;
+}
 
-        // One line per page whose authentication code does not match. A key that does not
-        // fit fails on every page; a file changed after it was written, only on those changed.
-        QStringList pageProblems;
-        Statement pages = db.prepare(QStringLiteral("PRAGMA cipher_integrity_check"));
-        while (pages.step())
-            pageProblems << pages.text(0);
-        const qint64 pageCount = QFileInfo(path).size() / Database::kPageSize;
-        if (!pageProblems.isEmpty() && pageProblems.size() >= std::max<qint64>(pageCount, 1))
-            return Failure{Check::Key, pageProblems.first()};
-        if (!pageProblems.isEmpty())
-            return Failure{Check::CipherIntegrity, pageProblems.first()};
-
-        Statement structure = db.prepare(QStringLiteral("PRAGMA integrity_check"));
-        if (!structure.step() || structure.text(0) != QLatin1String("ok"))
-            return Failure{Check::Integrity, structure.text(0)};
+std::optional<DatabaseFile::Failure> DatabaseFile::verify(const QString &path, const QString &key)
+{
+    try {
+        // A book of an earlier build (1 KiB pages) is checked as it is; its first open after
+        // the restore converts it.
+        const int pageSize =
+            Database::hasLegacyPages(path, key) ? Database::kLegacyPageSize : Database::kPageSize;
+        Database db =
+            Database::openWithPageSize(path, key, pageSize, Database::OpenMode::ExistingUnread);
+        if (auto failure = integrityFailure(db, path, pageSize))
+            return failure;
         const int version = Schema::version(db);
         if (version < 1 || version > Schema::kCurrentVersion)
             return Failure{Check::Version, QString::number(version)};
+        // An older structure gains its parts on its first open; the current one must hold all.
+        if (version == Schema::kCurrentVersion) {
+            if (const QStringList missing = Schema::missingParts(db); !missing.isEmpty())
+                return Failure{Check::Structure, missing.join(QStringLiteral("、"))};
+        }
     } catch (const StoreError &e) {
         return Failure{Check::Opening, e.message()};
     }

@@ -21,19 +21,25 @@ public:
     static void snapshot(Database &source, const QString &targetPath, const QString &key);
 
     // The check a file failed in verify(), and the engine's word on it.
-    enum class Check { Opening, Key, CipherIntegrity, Integrity, Version };
+    enum class Check { Opening, Key, CipherIntegrity, Integrity, Version, Structure };
     struct Failure
     {
         Check check;
-        QString detail; // the first problem found; the structure version for Version
+        QString detail; // the first problem found; the structure version for Version; the
+                        // missing tables and columns for Structure
     };
 
     // Checks a file the program did not write itself before it is used: it opens with `key`,
     // every page carries the authentication code written with it (PRAGMA
     // cipher_integrity_check, before SQLite reads any page), it passes PRAGMA integrity_check
-    // and carries a structure version this program can open. Returns the first check it
-    // fails, nothing when it is sound. Never changes the file.
+    // and carries a structure version this program can open with every table and column of
+    // the structure. Returns the first check it fails, nothing when it is sound. Never changes
+    // the file.
     [[nodiscard]] static std::optional<Failure> verify(const QString &path, const QString &key);
+    // The same for the region database: it opens with `key`, passes the integrity checks and
+    // holds the three region tables with the columns the region picker reads.
+    [[nodiscard]] static std::optional<Failure> verifyRegion(const QString &path,
+                                                             const QString &key);
 };
 
 } // namespace lend

@@ -23,8 +23,13 @@ public:
     bool databaseExists() const;
     // Opens DB/ZYDB.dat, creating it (and DB/) when missing; moves an older structure forward.
     Database openOrCreate(const QString &key) const;
-    // Opens an existing DB/ZYDB.dat only.
+    // Opens an existing DB/ZYDB.dat only. A book of an earlier build with 1 KiB pages is first
+    // copied to Bak/ and then converted to the current page size.
     Database openExisting(const QString &key) const;
+
+    // The copy of a book taken before its pages were converted ("-2", "-3" … before ".dat" when
+    // that name is taken).
+    QString pageConversionBackupFile() const;
 
 private:
     QString m_programPath;

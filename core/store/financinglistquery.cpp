@@ -24,9 +24,11 @@ SqlConditions conditionsOf(const FinancingListFilter &filter, Date today)
 {
     SqlConditions conditions;
     if (!filter.billId.isEmpty())
-        conditions.add(contains(QStringLiteral("r.BillID"), filter.billId));
+        conditions.add(
+            contains(QStringLiteral("r.BillID"), filter.billId, QStringLiteral("TRZMain.BillID")));
     if (!filter.clerk.isEmpty())
-        conditions.add(contains(QStringLiteral("r.YWJB"), filter.clerk));
+        conditions.add(
+            contains(QStringLiteral("r.YWJB"), filter.clerk, QStringLiteral("TRZMain.YWJB")));
     if (!filter.provider.isEmpty())
         conditions.add(isIn(QStringLiteral("r.ClientID"), providersNamed(filter.provider)));
     if (filter.entryDates)

@@ -42,8 +42,8 @@ std::vector<ReportRow> FinancingReportQuery::run(const ReportFilter &filter) con
 {
     SqlConditions providers;
     if (!filter.name.isEmpty())
-        providers.add(nameOrCodeContains(QStringLiteral("ClientName"), QStringLiteral("ClientCode"),
-                                         filter.name));
+        providers.add(nameOrCodeContains(QStringLiteral("TProvider"), QStringLiteral("ClientName"),
+                                         QStringLiteral("ClientCode"), filter.name));
 
     ReportBook book;
     Statement parties =

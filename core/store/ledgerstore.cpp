@@ -232,6 +232,13 @@ std::optional<QString> billIdRefusalIn(Database &db, LedgerKind kind, const QStr
     return std::nullopt;
 }
 
+// Inside the save's transaction, which holds the write lock from its start.
+void claimBillIdIn(Database &db, LedgerKind kind, const QString &billId, qint64 ownId)
+{
+    if (auto refusal = billIdRefusalIn(db, kind, billId, ownId))
+        throw BillIdRefused(*refusal);
+}
+
 } // namespace
 
 int bindLoanHeaderColumns(Statement &st, const LoanHeader &h)
@@ -344,6 +351,7 @@ void LoanStore::save(LoanRecord &record)
 {
     LoanHeader &h = record.header;
     Transaction tx(m_db);
+    claimBillIdIn(m_db, LedgerKind::Loan, h.billId, h.id);
     const QString columns = QStringLiteral(
         "BillID, ClientID, OcrDate, JDStart, JDEnd, Total, LLType, LLRate, UseFor, Industry, ClientType, "
         "XYXT, YWJB, MortgageAssets, SalerID, YingHTotal, YiHTotal, FinStu, FDJX, desp");
@@ -457,6 +465,7 @@ void FinancingStore::save(FinancingRecord &record)
     if (h.remark.isEmpty())
         h.remark = QStringLiteral(" ");
     Transaction tx(m_db);
+    claimBillIdIn(m_db, LedgerKind::Financing, h.billId, h.id);
     const bool isNew = h.id < 0;
     Statement st = m_db.prepare(
         isNew

@@ -26,6 +26,15 @@ struct PartyContact
     QString bankNo;   // provider: BankNo
 };
 
+// A save refused because its bill number is empty or used by another record of the ledger: the
+// check runs inside the save's transaction, so no other program can take the number between
+// the check and the write. The message is the one to show.
+class BillIdRefused : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};
+
 // Binds the TDKMain columns a loan save writes, from BillID to desp (parameters 1 to 20) in
 // the order of the save's statement; returns the next parameter index.
 int bindLoanHeaderColumns(Statement &st, const LoanHeader &h);
@@ -49,7 +58,8 @@ public:
     std::optional<QString> billIdRefusal(const QString &billId, qint64 ownId);
 
     // Writes the record; a new loan gets its key and every line and attachment its key only
-    // once everything is committed. Throws StoreError and leaves record and database unchanged.
+    // once everything is committed. Throws StoreError (BillIdRefused for an empty or used bill
+    // number) and leaves record and database unchanged.
     void save(LoanRecord &record);
 
     PartyContact customer(qint64 id);

@@ -33,9 +33,11 @@ SqlConditions conditionsOf(const LoanListFilter &filter, Date today)
 {
     SqlConditions conditions;
     if (!filter.billId.isEmpty())
-        conditions.add(contains(QStringLiteral("m.BillID"), filter.billId));
+        conditions.add(
+            contains(QStringLiteral("m.BillID"), filter.billId, QStringLiteral("TDKMain.BillID")));
     if (!filter.clerk.isEmpty())
-        conditions.add(contains(QStringLiteral("m.YWJB"), filter.clerk));
+        conditions.add(
+            contains(QStringLiteral("m.YWJB"), filter.clerk, QStringLiteral("TDKMain.YWJB")));
     if (!filter.customer.isEmpty())
         conditions.add(isIn(QStringLiteral("m.ClientID"), customersNamed(filter.customer)));
     if (filter.entryDates)

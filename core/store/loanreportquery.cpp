@@ -45,8 +45,8 @@ std::vector<ReportRow> LoanReportQuery::run(const ReportFilter &filter) const
     SqlConditions loans;
     SqlConditions lines;
     if (!filter.name.isEmpty()) {
-        customers.add(
-            nameOrCodeContains(QStringLiteral("Name"), QStringLiteral("Code"), filter.name));
+        customers.add(nameOrCodeContains(QStringLiteral("TBuy"), QStringLiteral("Name"),
+                                         QStringLiteral("Code"), filter.name));
         const SqlFragment loansOfCustomers =
             isIn(QStringLiteral("ClientID"), customersNamed(filter.name));
         loans.add(loansOfCustomers);

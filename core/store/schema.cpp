@@ -3,6 +3,7 @@
 #include "core/ledger/lprhistory.h"
 
 #include <iterator>
+#include <QHash>
 
 namespace lend {
 
@@ -281,6 +282,88 @@ void Schema::upgrade(Database &db)
         applyStep(db, kUpgrades[v - 2]);
     db.execScript(QStringLiteral("PRAGMA user_version = %1").arg(kCurrentVersion));
     tx.commit();
+}
+
+namespace {
+
+QStringList columnsIn(Database &db, const QString &table)
+{
+    Statement st = db.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    st.bind(1, table);
+    QStringList names;
+    while (st.step())
+        names << st.text(0);
+    return names;
+}
+
+// Every table of the current structure with its columns, read from a database in memory that
+// the creation script builds, so the check never drifts from the script.
+QList<QPair<QString, QStringList>> currentStructure()
+{
+    Database reference = Database::open(QStringLiteral(":memory:"), QStringLiteral("structure"),
+                                        Database::OpenMode::CreateIfMissing);
+    reference.execScript(QString::fromUtf8(kVersion1));
+    QList<QPair<QString, QStringList>> tables;
+    Statement st = reference.prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+        "ORDER BY rowid"));
+    while (st.step())
+        tables.append({st.text(0), {}});
+    for (auto &table : tables)
+        table.second = columnsIn(reference, table.first);
+    return tables;
+}
+
+} // namespace
+
+std::optional<int> Schema::textWidth(const QString &tableColumn)
+{
+    static const QHash<QString, int> widths = [] {
+        Database reference = Database::open(QStringLiteral(":memory:"), QStringLiteral("structure"),
+                                            Database::OpenMode::CreateIfMissing);
+        reference.execScript(QString::fromUtf8(kVersion1));
+        QHash<QString, int> found;
+        Statement st = reference.prepare(QStringLiteral(
+            "SELECT m.name, c.name, c.type FROM sqlite_master m, pragma_table_info(m.name) c "
+            "WHERE m.type = 'table' AND c.type LIKE 'VARCHAR(%)'"));
+        while (st.step()) {
+            const QString type = st.text(2);
+            const int open = type.indexOf(u'(');
+            found.insert(st.text(0) + u'.' + st.text(1),
+                         type.mid(open + 1, type.size() - open - 2).toInt());
+        }
+        return found;
+    }();
+    const auto it = widths.constFind(tableColumn);
+    if (it == widths.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QStringList Schema::missingParts(Database &db)
+{
+    static const QList<QPair<QString, QStringList>> structure = currentStructure();
+    QStringList missing;
+    for (const auto &[table, columns] : structure) {
+        const QStringList present = columnsIn(db, table);
+        if (present.isEmpty()) {
+            missing << table;
+            continue;
+        }
+        for (const QString &column : columns)
+            if (!present.contains(column, Qt::CaseInsensitive))
+                missing << table + u'.' + column;
+    }
+    return missing;
+}
+
+QString Schema::missingPartsMessage(const QStringList &missing)
+{
+    const int shown = 5;
+    QString list = QStringList(missing.mid(0, shown)).join(QStringLiteral("、"));
+    if (missing.size() > shown)
+        list += QStringLiteral(" 等 %1 项").arg(missing.size());
+    return QStringLiteral("数据库文件不完整，缺少表或字段：%1。请从备份还原数据库。").arg(list);
 }
 
 QStringList Schema::tableNames()

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace lend {
 
 class Schema
@@ -22,6 +24,14 @@ public:
     static void upgrade(Database &db);
     static int version(Database &db);
     static QStringList tableNames();
+    // The tables ("TDKMain") and columns ("TPara.LogPass") of the current structure that `db`
+    // lacks; empty for a complete book. Extra tables and columns are allowed.
+    static QStringList missingParts(Database &db);
+    // The declared width of a bounded text column ("TDKMain.BillID" → 50 for VARCHAR(50));
+    // nothing for other columns and unknown names.
+    static std::optional<int> textWidth(const QString &tableColumn);
+    // The refusal of a book with missing parts, naming the first of them.
+    static QString missingPartsMessage(const QStringList &missing);
 };
 
 } // namespace lend

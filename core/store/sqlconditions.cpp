@@ -1,5 +1,8 @@
 #include "core/store/sqlconditions.h"
 
+#include "core/common/gbk.h"
+#include "core/store/schema.h"
+
 namespace lend {
 
 void SqlConditions::add(const SqlFragment &condition)
@@ -44,16 +47,29 @@ QString containsPattern(const QString &text)
     return escaped;
 }
 
-SqlFragment contains(const QString &column, const QString &text)
+SqlFragment contains(const QString &column, const QString &text, const QString &schemaColumn)
 {
+    if (const std::optional<int> width = Schema::textWidth(schemaColumn)) {
+        if (const qsizetype length = gbkByteLength(text); length > *width)
+            throw FilterTooLong(
+                QStringLiteral("查询条件“%1”过长：该项最多 %2 个字节（一个汉字算 2 个字节），"
+                               "输入了 %3 个字节。请缩短后再查询。")
+                    .arg(text.left(20) + (text.size() > 20 ? QStringLiteral("…") : QString()))
+                    .arg(*width)
+                    .arg(length));
+    }
     return {column + QStringLiteral(" LIKE ? ESCAPE '\\'"), {containsPattern(text)}};
 }
 
-SqlFragment nameOrCodeContains(const QString &nameColumn, const QString &codeColumn,
-                               const QString &text)
+SqlFragment nameOrCodeContains(const QString &table, const QString &nameColumn,
+                               const QString &codeColumn, const QString &text)
 {
-    const SqlFragment name = contains(nameColumn, text);
-    const SqlFragment code = contains(codeColumn, text);
+    // The wider of the two bounds the text: it may match either.
+    const int nameWidth = Schema::textWidth(table + u'.' + nameColumn).value_or(0);
+    const int codeWidth = Schema::textWidth(table + u'.' + codeColumn).value_or(0);
+    const QString bound = table + u'.' + (nameWidth >= codeWidth ? nameColumn : codeColumn);
+    const SqlFragment name = contains(nameColumn, text, bound);
+    const SqlFragment code = contains(codeColumn, text, bound);
     return {name.sql + QStringLiteral(" OR ") + code.sql, name.values + code.values};
 }
 
@@ -70,14 +86,15 @@ SqlFragment selectWhere(const QString &select, const SqlFragment &condition)
 SqlFragment customersNamed(const QString &text)
 {
     return selectWhere(QStringLiteral("SELECT ID FROM TBuy"),
-                       nameOrCodeContains(QStringLiteral("Name"), QStringLiteral("Code"), text));
+                       nameOrCodeContains(QStringLiteral("TBuy"), QStringLiteral("Name"),
+                                          QStringLiteral("Code"), text));
 }
 
 SqlFragment providersNamed(const QString &text)
 {
-    return selectWhere(
-        QStringLiteral("SELECT ID FROM TProvider"),
-        nameOrCodeContains(QStringLiteral("ClientName"), QStringLiteral("ClientCode"), text));
+    return selectWhere(QStringLiteral("SELECT ID FROM TProvider"),
+                       nameOrCodeContains(QStringLiteral("TProvider"), QStringLiteral("ClientName"),
+                                          QStringLiteral("ClientCode"), text));
 }
 
 } // namespace lend

@@ -40,11 +40,20 @@ private:
 // pinyin code matches whether typed in upper or lower case.
 QString containsPattern(const QString &text);
 
-// "column LIKE ?": the column's value contains `text`.
-SqlFragment contains(const QString &column, const QString &text);
-// The name or the pinyin code contains `text`, as the name boxes search.
-SqlFragment nameOrCodeContains(const QString &nameColumn, const QString &codeColumn,
-                               const QString &text);
+// A filter text longer than the column it searches (in GBK bytes, as the columns count) can
+// match nothing; it is refused before it reaches SQL with the message to show.
+class FilterTooLong : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};
+
+// "column LIKE ?": the column's value contains `text`. `schemaColumn` ("TDKMain.BillID") names
+// the column in the structure for its width; throws FilterTooLong beyond it.
+SqlFragment contains(const QString &column, const QString &text, const QString &schemaColumn);
+// The name or the pinyin code of `table` contains `text`, as the name boxes search.
+SqlFragment nameOrCodeContains(const QString &table, const QString &nameColumn,
+                               const QString &codeColumn, const QString &text);
 // "column IN (subquery)".
 SqlFragment isIn(const QString &column, const SqlFragment &subquery);
 // "select WHERE condition", a subquery.

@@ -8,6 +8,7 @@
 #include "core/store/runtimevalues.h"
 #include "gui/services/prompter.h"
 
+#include <functional>
 #include <optional>
 
 namespace lend {
@@ -17,11 +18,13 @@ class Startup
 public:
     enum class Outcome {
         Run,
-        Terminate, // wrong login password: end at once, saving nothing
+        Terminate, // wrong login password, or the folder is open in another copy: end at once
     };
 
-    // `programPath` is the program folder; DB/ZYDB.dat is looked for in it.
-    Startup(const QString &programPath, Prompter &prompter);
+    // `programPath` is the program folder; DB/ZYDB.dat is looked for in it. `claimFolder` runs
+    // before anything of the folder is read and answers false when another running copy of the
+    // program has the folder open; none means the folder is not shared with anything.
+    Startup(const QString &programPath, Prompter &prompter, std::function<bool()> claimFolder = {});
 
     Outcome run();
     // Reads TPara into the run-time values, then asks for the login password when one is set.
@@ -39,10 +42,16 @@ public:
     // The shared connection; null when the data folder could not be opened.
     Database *database() { return m_database ? &*m_database : nullptr; }
 
+    static QString alreadyOpenMessage();
+    static QString missingBookQuestion();
+    static QString noBookMessage();
+
 private:
     void openDatabase();
+    bool createMissingBook();
 
     Prompter &m_prompter;
+    std::function<bool()> m_claimFolder;
     DataFolder m_folder;
     RunTimeValues m_values;
     std::optional<Database> m_database;

@@ -1,6 +1,8 @@
 #include "core/common/fileerror.h"
 #include "core/common/fileops.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +34,37 @@ private slots:
     {
         m_dir.emplace();
         QVERIFY(m_dir->isValid());
+    }
+
+    // Working files named after a process that has ended are removed; those of a running
+    // process and names of another shape stay.
+    void leftoversOfEndedRunsAreRemoved()
+    {
+        const QString dead = QStringLiteral("2147483646");
+        const QString alive = QString::number(QCoreApplication::applicationPid());
+        const QDir dir(m_dir->path());
+        const QStringList files{QStringLiteral("a.JDBK.") + dead + QStringLiteral(".part"),
+                                QStringLiteral("a.JDBK.") + alive + QStringLiteral(".part"),
+                                QStringLiteral("a.JDBK.part"), QStringLiteral("a.JDBK.12x.part")};
+        for (const QString &name : files)
+            writeBytes(dir.filePath(name), "x");
+        QVERIFY(dir.mkpath(QStringLiteral("lend-backup-") + dead + QStringLiteral("-Ab12Cd/in")));
+        QVERIFY(dir.mkpath(QStringLiteral("lend-backup-") + alive + QStringLiteral("-Ab12Cd")));
+
+        QCOMPARE(removeLeftoversOfEndedRuns(m_dir->path(), QStringLiteral("*."),
+                                            QStringLiteral(".part")),
+                 1);
+        QCOMPARE(removeLeftoversOfEndedRuns(m_dir->path(), QStringLiteral("lend-backup-"),
+                                            QStringLiteral("-*")),
+                 1);
+        QStringList left = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        left.sort();
+        QStringList expected{files[1], files[2], files[3],
+                             QStringLiteral("lend-backup-") + alive + QStringLiteral("-Ab12Cd")};
+        expected.sort();
+        QCOMPARE(left, expected);
+        QCOMPARE(runOwnedName(QStringLiteral("p-"), QStringLiteral(".s")),
+                 QStringLiteral("p-") + alive + QStringLiteral(".s"));
     }
 
     void copyFileToCreatesTarget()

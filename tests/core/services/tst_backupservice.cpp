@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,7 +40,31 @@ private slots:
     void unwritableTargetFailsWithoutAFile();
     void replacesAnExistingFileWhole();
     void proposedPathAndTexts();
+    void leftoversOfKilledBackupsAreRemoved();
 };
+
+// A backup killed midway leaves its part file beside the target and its snapshot folder in the
+// temporary folder; the next backup removes both.
+void TestBackupService::leftoversOfKilledBackupsAreRemoved()
+{
+    CollectFixture f;
+    const QString bak = BackupService::bakFolder(f.folder());
+    QVERIFY(QDir().mkpath(bak));
+    const QString ended = QStringLiteral("2147483645");
+    const QString part = bak + QStringLiteral("20240510.JDBK.") + ended + QStringLiteral(".part");
+    writeFile(part, "half an archive");
+    const QString snapshot = QDir::temp().filePath(BackupService::snapshotFolderPrefix() + ended +
+                                                   QStringLiteral("-Zz9Yy8"));
+    QVERIFY(QDir().mkpath(snapshot));
+    writeFile(snapshot + QStringLiteral("/ZYDB.dat"), "a copy of the book");
+
+    const ServiceOutcome outcome = BackupService(f.folder(), f.db(), CollectFixture::key())
+                                       .create(bak + QStringLiteral("20240511.JDBK"));
+    QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+    QVERIFY(!QFileInfo::exists(part));
+    QVERIFY(!QFileInfo::exists(snapshot));
+    QCOMPARE(QDir(bak).entryList(QDir::Files), QStringList{QStringLiteral("20240511.JDBK")});
+}
 
 void TestBackupService::holdsTheFilesDirectlyInDbUnderBareNames()
 {
@@ -56,7 +81,7 @@ void TestBackupService::holdsTheFilesDirectlyInDbUnderBareNames()
         BackupService(f.folder(), f.db(), CollectFixture::key()).create(target);
     QVERIFY2(outcome.ok, qPrintable(outcome.reason));
     QCOMPARE(outcome.message, QStringLiteral("数据文件备份成功！"));
-    QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+    QCOMPARE(QDir(f.folder().programPath()).entryList({QStringLiteral("*.part")}), QStringList());
 
     QTemporaryDir out;
     QStringList names = ZipArchive::extractAll(target, out.path());

@@ -126,6 +126,41 @@ template <typename Editor> qint64 prepare(Book &b, Stage stage)
     return id;
 }
 
+// Two programs open a new record at the same time and both are proposed the day's first number;
+// the second to save is offered the next number instead of a raw engine failure.
+template <typename Editor> void checkBillIdTakenMeanwhile(bool takeNext)
+{
+    using L = Ledger<Editor>;
+    Book b;
+    Editor late = L::editor(b);
+    QVERIFY(late.open(-1, EditorMode::Edit));
+    const QString proposed = late.record().header.billId;
+    L::pickParty(late, L::addParty(b, QStringLiteral("李四")));
+    late.setEndDate(DateTime(d("2011-04-15")));
+    late.setAmount(5000);
+    late.setRateType(RateType::Month);
+    late.setRate(1);
+    L::plan(late);
+    const qint64 first = saveRecord<Editor>(b);
+    QCOMPARE(b.loans.idOfBill(proposed).has_value() || b.financing.idOfBill(proposed).has_value(),
+             true);
+
+    const QString next = proposed.left(9) + QStringLiteral("0002");
+    b.prompts.expectQuestions(1, takeNext);
+    QCOMPARE(L::confirmOrSave(late), takeNext);
+    QCOMPARE(b.prompts.questions().size(), 1);
+    QVERIFY2(b.prompts.questions().first().contains(proposed) &&
+                 b.prompts.questions().first().contains(next),
+             qPrintable(b.prompts.questions().first()));
+    QCOMPARE(b.prompts.messages(), QStringList());
+    const QString table =
+        L::kind == LedgerKind::Loan ? QStringLiteral("TDKMain") : QStringLiteral("TRZMain");
+    QCOMPARE(b.t.count(table), takeNext ? 2 : 1);
+    QCOMPARE(late.record().header.billId, takeNext ? next : proposed);
+    QCOMPARE(late.record().header.id == -1, !takeNext);
+    QVERIFY(late.record().header.id != first);
+}
+
 template <typename Editor> void checkDeletedRecordRefused()
 {
     Book b;
@@ -343,6 +378,25 @@ private slots:
         else
             checkHeaderSetters<FinancingEditor>(stage, mode, headerTaken, startAndAmountTaken,
                                                 partyTaken);
+    }
+
+    void billIdTakenMeanwhileOffersTheNextNumber_data()
+    {
+        QTest::addColumn<LedgerKind>("kind");
+        QTest::addColumn<bool>("takeNext");
+        QTest::newRow("loan, next taken") << LedgerKind::Loan << true;
+        QTest::newRow("loan, declined") << LedgerKind::Loan << false;
+        QTest::newRow("financing, next taken") << LedgerKind::Financing << true;
+        QTest::newRow("financing, declined") << LedgerKind::Financing << false;
+    }
+    void billIdTakenMeanwhileOffersTheNextNumber()
+    {
+        QFETCH(LedgerKind, kind);
+        QFETCH(bool, takeNext);
+        if (kind == LedgerKind::Loan)
+            checkBillIdTakenMeanwhile<LoanEditor>(takeNext);
+        else
+            checkBillIdTakenMeanwhile<FinancingEditor>(takeNext);
     }
 
     void changesAreAnnouncedAndModifiedUntilSaved_data() { ledgers_data(); }

@@ -1,5 +1,6 @@
 #include "core/services/mainprogramlink.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +41,7 @@ private slots:
     void forcesAMainProgramThatDoesNotClose();
     void nothingToEndWhenNoneRuns();
     void oneMainProgramPerFolderListens();
+    void aFolderThroughALinkIsTheSameFolder();
 };
 
 void TestMainProgramLink::endsOnlyTheMainProgramOfItsOwnFolder()
@@ -96,6 +98,25 @@ void TestMainProgramLink::oneMainProgramPerFolderListens()
              MainProgramLink::linkName(folder.path() + QStringLiteral("/.")));
     QVERIFY(MainProgramLink::linkName(folder.path()) !=
             MainProgramLink::linkName(folder.path() + QStringLiteral("/sub")));
+}
+
+// The same folder reached through a symbolic link is the same folder; the lock of a link that
+// has ended is free for the next program.
+void TestMainProgramLink::aFolderThroughALinkIsTheSameFolder()
+{
+    QTemporaryDir folder;
+    QTemporaryDir other;
+    const QString alias = other.filePath(QStringLiteral("alias"));
+    QVERIFY(QFile::link(folder.path(), alias));
+    QCOMPARE(MainProgramLink::linkName(alias), MainProgramLink::linkName(folder.path()));
+    {
+        MainProgramLink first(folder.path());
+        QVERIFY(first.listen([] {}));
+        MainProgramLink throughAlias(alias);
+        QVERIFY(!throughAlias.listen([] {}));
+    }
+    MainProgramLink next(alias);
+    QVERIFY(next.listen([] {}));
 }
 
 QTEST_GUILESS_MAIN(TestMainProgramLink)

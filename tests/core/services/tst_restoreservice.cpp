@@ -1,5 +1,6 @@
 #include "core/services/backupservice.h"
 #include "core/services/restoreservice.h"
+#include "core/services/stagedfiles.h"
 #include "core/services/ziparchive.h"
 #include "core/store/schema.h"
 #include "tests/support/collectfixture.h"
@@ -69,6 +70,13 @@ private slots:
     void refusesEntryNamesOutsideTheFolder_data();
     void refusesEntryNamesOutsideTheFolder();
     void automaticBackupCanBeRestored();
+    void regionDatabaseIsChecked_data();
+    void regionDatabaseIsChecked();
+    void refusesHostileArchives_data();
+    void refusesHostileArchives();
+    void aFailureWhileInstallingPutsEveryFileBack();
+    void leftoversOfKilledRestoresAreRemoved();
+    void aBackupOfAnEarlierBuildWith1KiBPagesIsRestored();
     void texts();
 };
 
@@ -191,6 +199,11 @@ void TestRestoreService::refusalNamesTheCheckTheDatabaseFailed_data()
                                               << "备份文件中的数据库无法用当前密钥打开";
     QTest::newRow("a newer structure") << "version"
                                        << "备份文件中的数据库结构版本 99 不能由本程序打开";
+    QTest::newRow("keyed, current version, no tables")
+        << "notables"
+        << "备份文件中的数据库缺少表或字段：TDKMain、TDKYDDetail、";
+    QTest::newRow("a column gone") << "column"
+                                   << "备份文件中的数据库缺少表或字段：TDKFJ.ExdNAME";
 }
 
 void TestRestoreService::refusalNamesTheCheckTheDatabaseFailed()
@@ -229,6 +242,14 @@ void TestRestoreService::refusalNamesTheCheckTheDatabaseFailed()
     } else if (damage == QLatin1String("version")) {
         Database newer = Database::open(database, CollectFixture::key());
         newer.execScript(QStringLiteral("PRAGMA user_version = 99"));
+    } else if (damage == QLatin1String("notables")) {
+        QVERIFY(QFile::remove(database));
+        Database empty =
+            Database::open(database, CollectFixture::key(), Database::OpenMode::CreateIfMissing);
+        empty.execScript(QStringLiteral("PRAGMA user_version = %1").arg(Schema::kCurrentVersion));
+    } else if (damage == QLatin1String("column")) {
+        Database changed = Database::open(database, CollectFixture::key());
+        changed.execScript(QStringLiteral("ALTER TABLE TDKFJ DROP COLUMN ExdNAME"));
     }
     const QString archive = f.folder().programPath() + QStringLiteral("damaged.JDBK");
     ZipArchive::create(archive, {{QStringLiteral("ZYDB.dat"), database}});
@@ -311,6 +332,199 @@ void TestRestoreService::texts()
                  "软件将关闭，请手工重新启动系统。"));
     QCOMPARE(RestoreService::dialogCaption(), QStringLiteral("选择民间借贷数据备份文件"));
     QCOMPARE(RestoreService::fileFilter(), QStringLiteral("民间借贷数据备份(*.JDBK)"));
+}
+
+// A region database in the archive must open with the key and hold the region tables; a sound
+// one is installed with the book.
+void TestRestoreService::regionDatabaseIsChecked_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // empty: restored
+    QTest::newRow("garbage") << "garbage"
+                             << "备份文件中的地区数据库无法用当前密钥打开";
+    QTest::newRow("no region tables")
+        << "notables"
+        << "备份文件中的地区数据库缺少表或字段：TCustprovince、TCustcity、TCustarea";
+    QTest::newRow("a column gone") << "column"
+                                   << "备份文件中的地区数据库缺少表或字段：TCustarea.father";
+    QTest::newRow("sound") << "sound"
+                           << "";
+}
+
+void TestRestoreService::regionDatabaseIsChecked()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+
+    CollectFixture f;
+    f.addLoan(QStringLiteral("D1"), 1, 1, 2.0, 1000.0);
+    const QString good = backupOf(f, QStringLiteral("good.JDBK"));
+    QTemporaryDir unpacked;
+    ZipArchive::extractAll(good, unpacked.path());
+    const QString region = unpacked.filePath(QStringLiteral("ZYDBSS.dat"));
+    QFile::remove(region);
+    if (kind == QLatin1String("garbage")) {
+        writeFile(region, QByteArray(8192, 'g'));
+    } else {
+        Database db =
+            Database::open(region, CollectFixture::key(), Database::OpenMode::CreateIfMissing);
+        const QString area =
+            kind == QLatin1String("column")
+                ? QStringLiteral("CREATE TABLE TCustarea (area TEXT);")
+                : QStringLiteral("CREATE TABLE TCustarea (area TEXT, father TEXT);");
+        db.execScript(kind == QLatin1String("notables")
+                          ? QStringLiteral("CREATE TABLE Other (x)")
+                          : QStringLiteral("CREATE TABLE TCustprovince (provinceID TEXT, province "
+                                           "TEXT); CREATE TABLE TCustcity (ID INTEGER, cityID "
+                                           "TEXT, city TEXT, father TEXT);") +
+                                area);
+    }
+    const QString archive = f.folder().programPath() + QStringLiteral("region.JDBK");
+    ZipArchive::create(archive,
+                       {{QStringLiteral("ZYDB.dat"), unpacked.filePath(QStringLiteral("ZYDB.dat"))},
+                        {QStringLiteral("ZYDBSS.dat"), region}});
+    writeFile(f.folder().regionDatabaseFile(), "current region file");
+    f.closeDatabase();
+    const auto before = contentsOf(f.folder().dbFolder());
+
+    FixedClock clock(kNow);
+    const ServiceOutcome outcome =
+        RestoreService(f.folder(), CollectFixture::key(), clock).run(archive);
+    if (reason.isEmpty()) {
+        QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+        QCOMPARE(readFile(f.folder().regionDatabaseFile()), readFile(region));
+        return;
+    }
+    QVERIFY(!outcome.ok);
+    QVERIFY2(outcome.reason.startsWith(reason), qPrintable(outcome.reason));
+    QCOMPARE(contentsOf(f.folder().dbFolder()), before);
+}
+
+// Archives made to harm: one that unpacks to far more than its size, one with a link entry.
+void TestRestoreService::refusesHostileArchives_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("unpacks to 40 times its size") << "bomb"
+                                                  << "备份文件解压后过大";
+    QTest::newRow("link entry") << "link"
+                                << "备份文件含有链接条目：ZYDB.dat";
+}
+
+void TestRestoreService::refusesHostileArchives()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+
+    CollectFixture f;
+    f.addLoan(QStringLiteral("D1"), 1, 1, 2.0, 1000.0);
+    QString archive;
+    if (kind == QLatin1String("bomb")) {
+        const QString good = backupOf(f, QStringLiteral("good.JDBK"));
+        QTemporaryDir unpacked;
+        ZipArchive::extractAll(good, unpacked.path());
+        const QString database = unpacked.filePath(QStringLiteral("ZYDB.dat"));
+        const QString filler = unpacked.filePath(QStringLiteral("CKSMS.TXT"));
+        writeFile(filler, QByteArray(QFileInfo(database).size() * 40, '\0'));
+        archive = f.folder().programPath() + QStringLiteral("bomb.JDBK");
+        ZipArchive::create(archive, {{QStringLiteral("ZYDB.dat"), database},
+                                     {QStringLiteral("CKSMS.TXT"), filler}});
+        QVERIFY(QFileInfo(archive).size() * 20 < QFileInfo(filler).size());
+    } else {
+        archive = QStringLiteral(LEND_FIXTURES_DIR "/link-entry.JDBK");
+    }
+    f.closeDatabase();
+    const auto before = contentsOf(f.folder().dbFolder());
+
+    FixedClock clock(kNow);
+    const ServiceOutcome outcome =
+        RestoreService(f.folder(), CollectFixture::key(), clock).run(archive);
+    QVERIFY(!outcome.ok);
+    QVERIFY2(outcome.reason.startsWith(reason), qPrintable(outcome.reason));
+    QCOMPARE(contentsOf(f.folder().dbFolder()), before);
+    QCOMPARE(QDir(f.folder().programPath()).entryList({QStringLiteral("restore-*")}, QDir::Dirs),
+             QStringList());
+}
+
+// The second file cannot be put in place: the first, already installed, goes back too, and
+// the book is the one from before the restore.
+void TestRestoreService::aFailureWhileInstallingPutsEveryFileBack()
+{
+    CollectFixture f;
+    const QString db = f.folder().dbFolder();
+    f.addLoan(QStringLiteral("D1"), 1, 1, 2.0, 1000.0);
+    writeFile(db + QStringLiteral("DBGridEh1.txt"), "layout in the backup");
+    const QString archive = backupOf(f, QStringLiteral("one.JDBK"));
+    QVERIFY(!archive.isEmpty());
+    QTemporaryDir unpacked;
+    ZipArchive::extractAll(archive, unpacked.path());
+    const QString ordered = f.folder().programPath() + QStringLiteral("ordered.JDBK");
+    ZipArchive::create(
+        ordered,
+        {{QStringLiteral("ZYDB.dat"), unpacked.filePath(QStringLiteral("ZYDB.dat"))},
+         {QStringLiteral("DBGridEh1.txt"), unpacked.filePath(QStringLiteral("DBGridEh1.txt"))}});
+
+    f.addLoan(QStringLiteral("D2"), 1, 1, 2.0, 1000.0);
+    writeFile(db + QStringLiteral("DBGridEh1.txt"), "layout now");
+    f.closeDatabase();
+    // The layout file cannot be moved aside: a folder holds the name it would go to.
+    const QString blocked = StagedFiles::oldName(db + QStringLiteral("DBGridEh1.txt"));
+    QVERIFY(QDir().mkpath(blocked));
+    writeFile(blocked + QStringLiteral("/inside"), "x");
+    const auto before = contentsOf(db);
+
+    FixedClock clock(kNow);
+    const ServiceOutcome outcome =
+        RestoreService(f.folder(), CollectFixture::key(), clock).run(ordered);
+    QVERIFY(!outcome.ok);
+    QVERIFY2(outcome.reason.contains(QStringLiteral("DBGridEh1.txt")), qPrintable(outcome.reason));
+    QCOMPARE(contentsOf(db), before);
+    f.reopenDatabase();
+    QCOMPARE(loanBills(f.db()), QStringLiteral("D1,D2"));
+}
+
+void TestRestoreService::leftoversOfKilledRestoresAreRemoved()
+{
+    CollectFixture f;
+    const QString archive = backupOf(f, QStringLiteral("one.JDBK"));
+    f.closeDatabase();
+    const QString leftover = f.folder().programPath() + QStringLiteral("restore-Ab12Cd");
+    QVERIFY(QDir().mkpath(leftover));
+    writeFile(leftover + QStringLiteral("/ZYDB.dat"), "half written");
+    const QString unrelated = f.folder().programPath() + QStringLiteral("restore-notes");
+    QVERIFY(QDir().mkpath(unrelated));
+
+    FixedClock clock(kNow);
+    const ServiceOutcome outcome =
+        RestoreService(f.folder(), CollectFixture::key(), clock).run(archive);
+    QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+    QVERIFY(!QFileInfo::exists(leftover));
+    QVERIFY(QFileInfo::exists(unrelated));
+}
+
+void TestRestoreService::aBackupOfAnEarlierBuildWith1KiBPagesIsRestored()
+{
+    CollectFixture f;
+    f.addLoan(QStringLiteral("D-now"), 1, 1, 2.0, 1000.0);
+    f.closeDatabase();
+    QTemporaryDir scratch;
+    const QString legacyPath = scratch.filePath(QStringLiteral("ZYDB.dat"));
+    {
+        Database legacy = Database::openWithPageSize(legacyPath, CollectFixture::key(), 1024,
+                                                     Database::OpenMode::CreateIfMissing);
+        Schema::create(legacy, QStringLiteral("2013111401"));
+        legacy.execScript(QStringLiteral("INSERT INTO TDKMain (BillID) VALUES ('D-old')"));
+    }
+    const QString archive = scratch.filePath(QStringLiteral("old.JDBK"));
+    ZipArchive::create(archive, {{QStringLiteral("ZYDB.dat"), legacyPath}});
+
+    FixedClock clock(kNow);
+    const ServiceOutcome outcome =
+        RestoreService(f.folder(), CollectFixture::key(), clock).run(archive);
+    QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+    f.reopenDatabase();
+    QCOMPARE(loanBills(f.db()), QStringLiteral("D-old"));
+    QVERIFY(QFileInfo::exists(f.folder().pageConversionBackupFile()));
 }
 
 QTEST_GUILESS_MAIN(TestRestoreService)

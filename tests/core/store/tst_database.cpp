@@ -10,8 +10,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <thread>
 
 using namespace lend;
 using namespace lend::test;
@@ -371,6 +375,144 @@ private slots:
         QCOMPARE(firstValue(moved, counting), QStringLiteral("200000"));
         QCOMPARE(calls, 0);
         t.db() = std::move(moved);
+    }
+
+    // Another program's lock that outlasts the time-out is named as such, never blamed on the
+    // key, both when the book is opened and when a statement runs on an open connection.
+    void aLockOutlastingTheTimeOutIsReportedAsBusy()
+    {
+        lend::test::TestDatabase t;
+        const QString file = t.folder().databaseFile();
+        Database waiting = Database::open(file, kTestKey, Database::OpenMode::ExistingOnly,
+                                          std::chrono::milliseconds(50));
+        Database holder = t.folder().openExisting(kTestKey);
+        holder.execScript(
+            QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO TBuy (Name) VALUES ('held')"));
+        const QString lockText = QStringLiteral("数据正被另一个程序使用，请稍后再试");
+        try {
+            Database::open(file, kTestKey, Database::OpenMode::ExistingOnly,
+                           std::chrono::milliseconds(50));
+            QFAIL("opened a book whose lock another connection holds");
+        } catch (const StoreError &error) {
+            QCOMPARE(error.kind(), StoreError::Kind::Busy);
+            QVERIFY2(error.message().startsWith(lockText), qPrintable(error.message()));
+            QVERIFY(!error.message().contains(QStringLiteral("密钥")));
+        }
+        try {
+            waiting.execScript(QStringLiteral("INSERT INTO TBuy (Name) VALUES ('late')"));
+            QFAIL("wrote past another connection's lock");
+        } catch (const StoreError &error) {
+            QCOMPARE(error.kind(), StoreError::Kind::Busy);
+            QVERIFY2(error.message().startsWith(lockText), qPrintable(error.message()));
+        }
+        holder.execScript(QStringLiteral("COMMIT"));
+        waiting.execScript(QStringLiteral("INSERT INTO TBuy (Name) VALUES ('late')"));
+        QCOMPARE(t.count(QStringLiteral("TBuy")), 2);
+    }
+
+    // A lock released within the time-out is waited for: the open succeeds and sees the commit.
+    void aLockReleasedWithinTheTimeOutIsWaitedFor()
+    {
+        lend::test::TestDatabase t;
+        Database holder = t.folder().openExisting(kTestKey);
+        holder.execScript(
+            QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO TBuy (Name) VALUES ('held')"));
+        std::thread release([&holder] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            holder.execScript(QStringLiteral("COMMIT"));
+        });
+        std::optional<Database> opened;
+        QString failure;
+        try {
+            opened.emplace(Database::open(t.folder().databaseFile(), kTestKey,
+                                          Database::OpenMode::ExistingOnly,
+                                          std::chrono::milliseconds(60000)));
+        } catch (const StoreError &error) {
+            failure = error.message();
+        }
+        release.join();
+        QVERIFY2(opened.has_value(), qPrintable(failure));
+        QCOMPARE(firstValue(*opened, QStringLiteral("SELECT Name FROM TBuy")),
+                 QStringLiteral("held"));
+    }
+
+    // Every table and column of the current structure is looked for; extra ones are allowed.
+    void missingPartsOfTheStructureAreNamed_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("complete, with an extra table and column")
+            << "CREATE TABLE Extra (x); ALTER TABLE TBuy ADD COLUMN Extra TEXT" << QStringList();
+        QTest::newRow("a table") << "DROP TABLE TProviderClass"
+                                 << QStringList{QStringLiteral("TProviderClass")};
+        QTest::newRow("two columns")
+            << "ALTER TABLE TPara DROP COLUMN LogPass; ALTER TABLE TDKYDDetail DROP COLUMN PayLX"
+            << QStringList{QStringLiteral("TDKYDDetail.PayLX"), QStringLiteral("TPara.LogPass")};
+    }
+    void missingPartsOfTheStructureAreNamed()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, missing);
+        lend::test::TestDatabase t;
+        QCOMPARE(Schema::missingParts(t.db()), QStringList());
+        t.db().execScript(damage);
+        QStringList found = Schema::missingParts(t.db());
+        found.sort();
+        QCOMPARE(found, missing);
+    }
+
+    // A book of an earlier build with SQLCipher 3's 1 KiB pages opens: it is copied to Bak/ as
+    // it was, then converted to the current page size with every row and its structure version.
+    void aBookWith1KiBPagesIsConvertedAfterABackup()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        QVERIFY(QDir().mkpath(folder.dbFolder()));
+        {
+            Database legacy = Database::openWithPageSize(folder.databaseFile(), kTestKey, 1024,
+                                                         Database::OpenMode::CreateIfMissing);
+            Schema::create(legacy, QStringLiteral("2013111401"));
+            legacy.execScript(QStringLiteral("INSERT INTO TBuy (Name) VALUES ('老客户')"));
+        }
+        QVERIFY_THROWS_EXCEPTION(StoreError, Database::open(folder.databaseFile(), kTestKey));
+        const QByteArray original = fileHash(folder.databaseFile());
+
+        {
+            Database db = folder.openOrCreate(kTestKey);
+            QCOMPARE(firstValue(db, QStringLiteral("SELECT Name FROM TBuy")),
+                     QStringLiteral("老客户"));
+            QCOMPARE(Schema::version(db), Schema::kCurrentVersion);
+            QCOMPARE(Schema::missingParts(db), QStringList());
+        }
+        Database reopened = Database::open(folder.databaseFile(), kTestKey);
+        QCOMPARE(firstValue(reopened, QStringLiteral("SELECT count(*) FROM TBuy")),
+                 QStringLiteral("1"));
+        QCOMPARE(fileHash(folder.pageConversionBackupFile()), original);
+        QVERIFY(!QFileInfo::exists(folder.databaseFile() + QStringLiteral(".convert")));
+        // A file under another key is still refused and left as it is.
+        QVERIFY_THROWS_EXCEPTION(StoreError, folder.openExisting(QStringLiteral("wrong")));
+    }
+
+    // The engine's English reaches a person only after a Chinese sentence saying what happened.
+    void engineFailuresAreExplainedInChinese()
+    {
+        lend::test::TestDatabase t;
+        t.db().execScript(QStringLiteral("CREATE TABLE Filler (x)"));
+        Statement pages = t.db().prepare(QStringLiteral("PRAGMA page_count"));
+        QVERIFY(pages.step());
+        const qint64 pageCount = pages.integer(0);
+        pages.reset();
+        t.db().execScript(QStringLiteral("PRAGMA max_page_count = %1").arg(pageCount));
+        try {
+            t.db().execScript(QStringLiteral("INSERT INTO Filler SELECT randomblob(100000)"));
+            QFAIL("wrote past the size limit");
+        } catch (const StoreError &error) {
+            QVERIFY2(error.message().startsWith(QStringLiteral("磁盘已满")),
+                     qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QStringLiteral("database or disk is full")),
+                     qPrintable(error.message()));
+            QCOMPARE(error.kind(), StoreError::Kind::Other);
+        }
     }
 };
 

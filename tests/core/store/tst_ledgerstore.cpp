@@ -411,6 +411,42 @@ private slots:
         QVERIFY(!financing.billIdRefusal(QStringLiteral("D'201101150001"), -1)); // another ledger
     }
 
+    // The save itself refuses a number another connection wrote since it was checked, with the
+    // message for a used number, and writes nothing; an empty number is refused the same way.
+    void saveRefusesABillIdTakenByAnotherConnection_data()
+    {
+        QTest::addColumn<QString>("billId");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("taken meanwhile")
+            << "D201101150001" << QStringLiteral("您输入的单号已经被使用，请使用其他单号！");
+        QTest::newRow("blank") << "   " << QStringLiteral("请输入单号！");
+    }
+    void saveRefusesABillIdTakenByAnotherConnection()
+    {
+        QFETCH(QString, billId);
+        QFETCH(QString, message);
+        TestDatabase t;
+        FixedClock clock(DateTime(d("2011-01-15")));
+        const qint64 customer = t.addCustomer(QStringLiteral("张三"));
+        Database other = t.folder().openExisting(kTestKey);
+        LoanStore otherLoans(other, clock);
+        LoanRecord first = sampleLoan(customer, QStringLiteral("D201101150001"));
+        otherLoans.save(first);
+
+        LoanStore loans(t.db(), clock);
+        LoanRecord second = sampleLoan(customer, billId);
+        try {
+            loans.save(second);
+            QFAIL("saved under a refused bill number");
+        } catch (const BillIdRefused &refusal) {
+            QCOMPARE(refusal.message(), message);
+        }
+        QCOMPARE(t.count(QStringLiteral("TDKMain")), 1);
+        QCOMPARE(t.count(QStringLiteral("TDKYDDetail")), qint64(first.schedule.count()));
+        QCOMPARE(second.header.id, qint64(-1));
+        QVERIFY(!t.db().inTransaction());
+    }
+
     void saveAndLoadRoundTrip()
     {
         TestDatabase t;

@@ -1,5 +1,6 @@
 #include "core/store/clerklistquery.h"
 #include "core/store/loanlistquery.h"
+#include "core/store/sqlconditions.h"
 #include "testbook.h"
 
 #include <QTest>
@@ -228,6 +229,50 @@ private slots:
         QFETCH(LoanListFilter, filter);
         QFETCH(QStringList, bills);
         QCOMPARE(billsOf(LoanListQuery(m_book->db(), m_clock).run(filter)), bills);
+    }
+
+    // A filter text is measured against its column in GBK bytes (a Chinese character is two):
+    // up to the width it runs, one byte more is refused before any SQL runs.
+    void filterTextsLongerThanTheirColumnAreRefused_data()
+    {
+        QTest::addColumn<LoanListFilter>("filter");
+        QTest::addColumn<bool>("refused");
+        const auto with = [](QString LoanListFilter::*field, const QString &text) {
+            LoanListFilter f;
+            f.status = LoanStatusFilter::All;
+            f.*field = text;
+            return f;
+        };
+        QTest::newRow("bill 50 letters")
+            << with(&LoanListFilter::billId, QString(50, u'D')) << false;
+        QTest::newRow("bill 51 letters")
+            << with(&LoanListFilter::billId, QString(51, u'D')) << true;
+        QTest::newRow("clerk 25 Chinese")
+            << with(&LoanListFilter::clerk, QString(25, u'王')) << false;
+        QTest::newRow("clerk 26 Chinese")
+            << with(&LoanListFilter::clerk, QString(26, u'王')) << true;
+        QTest::newRow("customer 150 letters")
+            << with(&LoanListFilter::customer, QString(150, u'z')) << false;
+        QTest::newRow("customer 100000 letters")
+            << with(&LoanListFilter::customer, QString(100000, u'%')) << true;
+    }
+    void filterTextsLongerThanTheirColumnAreRefused()
+    {
+        QFETCH(LoanListFilter, filter);
+        QFETCH(bool, refused);
+        const LoanListQuery query(m_book->db(), m_clock);
+        if (!refused) {
+            QCOMPARE(billsOf(query.run(filter)), QStringList());
+            return;
+        }
+        try {
+            query.run(filter);
+            QFAIL("a filter longer than its column ran");
+        } catch (const FilterTooLong &error) {
+            QVERIFY2(error.message().startsWith(QStringLiteral("查询条件")),
+                     qPrintable(error.message()));
+            QVERIFY(!error.message().contains(QStringLiteral("LIKE")));
+        }
     }
 
     void needsAttentionOverridesDateAndStatus()

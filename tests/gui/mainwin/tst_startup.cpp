@@ -81,8 +81,8 @@ private slots:
         QCOMPARE(startup.run(), Startup::Outcome::Run);
 
         QVERIFY(QFile::exists(databaseFile()));
-        QVERIFY(startup.database());
         QCOMPARE(prompter.texts(), QStringList());
+        QVERIFY(startup.database());
         QCOMPARE(startup.values().programPath, programPath() + u'/');
         QCOMPARE(startup.values().displayName, kDefaultName);
         QCOMPARE(startup.values().hintDays, 10);
@@ -179,6 +179,92 @@ private slots:
         QCOMPARE(startup.run(), Startup::Outcome::Run);
         QCOMPARE(startup.loadParameters(), Startup::Outcome::Terminate);
         QCOMPARE(prompter.texts(), QStringList({kLoginPrompt, kLoginPrompt, kWrongPassword}));
+    }
+
+    // A folder another running copy holds is refused before anything of it is read or made.
+    void aFolderOpenInAnotherCopyIsRefused()
+    {
+        ScriptedPrompter prompter;
+        int claims = 0;
+        Startup startup(programPath(), prompter, [&claims] {
+            ++claims;
+            return false;
+        });
+        QCOMPARE(startup.run(), Startup::Outcome::Terminate);
+        QCOMPARE(claims, 1);
+        QCOMPARE(prompter.texts(), QStringList{Startup::alreadyOpenMessage()});
+        QCOMPARE(prompter.shown().first().kind, ScriptedPrompter::Kind::Warning);
+        QVERIFY(!startup.database());
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("DB"))));
+    }
+
+    // A used folder (its first-run marker is there) whose book is missing: an empty book only
+    // when the user says so; otherwise the program starts without one and says what to do.
+    void aMissingBookInAUsedFolderIsAskedFor_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::newRow("new empty book") << true;
+        QTest::newRow("no book") << false;
+    }
+    void aMissingBookInAUsedFolderIsAskedFor()
+    {
+        QFETCH(bool, create);
+        QFile marker(m_dir->filePath(QStringLiteral("NotFirst.txt")));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        ScriptedPrompter prompter;
+        prompter.answerQuestion(create);
+        Startup startup(programPath(), prompter, [] { return true; });
+        QCOMPARE(startup.run(), Startup::Outcome::Run);
+        QCOMPARE(prompter.shown().first().kind, ScriptedPrompter::Kind::Question);
+        QCOMPARE(prompter.texts().first(), Startup::missingBookQuestion());
+        QCOMPARE(QFileInfo::exists(databaseFile()), create);
+        QCOMPARE(startup.database() != nullptr, create);
+        const QStringList after =
+            create ? QStringList{Startup::missingBookQuestion()}
+                   : QStringList{Startup::missingBookQuestion(), Startup::noBookMessage()};
+        QCOMPARE(prompter.texts(), after);
+    }
+
+    // A book that opens but lacks part of the structure is reported by name and not used, so
+    // no window fails on it later; the main window still comes up.
+    void anIncompleteBookIsReportedAndNotUsed_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("table gone") << "DROP TABLE TDKFJ"
+                                    << "TDKFJ";
+        QTest::newRow("column gone") << "ALTER TABLE TDKMain DROP COLUMN YWJB"
+                                     << "TDKMain.YWJB";
+        QTest::newRow("every table gone")
+            << "DROP TABLE TDKMain; DROP TABLE TDKYDDetail; DROP TABLE TRZMain; "
+               "DROP TABLE TRZDetail; DROP TABLE TBuy; DROP TABLE TBuyLinker; "
+               "DROP TABLE TProvider; DROP TABLE TProviderClass; DROP TABLE TDKFJ; "
+               "DROP TABLE TPara"
+            << "TDKMain、TDKYDDetail、TRZMain、TRZDetail、TBuy 等 10 项";
+    }
+    void anIncompleteBookIsReportedAndNotUsed()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, named);
+        makeDatabase([&damage](Database &db) { db.execScript(damage); });
+        ScriptedPrompter prompter;
+        Startup startup(programPath(), prompter);
+        QCOMPARE(startup.run(), Startup::Outcome::Run);
+        QVERIFY(!startup.database());
+        QCOMPARE(prompter.texts().size(), 1);
+        QCOMPARE(prompter.shown().first().kind, ScriptedPrompter::Kind::Warning);
+        QVERIFY2(prompter.texts().first().contains(named), qPrintable(prompter.texts().first()));
+        QVERIFY(prompter.texts().first().startsWith(QStringLiteral("数据库文件不完整")));
+
+        RecordingDesktopOpener desktop;
+        SystemClock clock;
+        const WindowServices services{startup.database(), startup.values(), prompter, desktop,
+                                      clock};
+        RecordingWindowOpener windows;
+        MainWindow window(services, windows);
+        window.firstActivation();
+        QVERIFY(!window.loanPage()->grid()->isQueried());
     }
 
     void unreadableDataFolderStartsWithDefaults_data()
