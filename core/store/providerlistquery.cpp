@@ -33,7 +33,7 @@ std::vector<ProviderListRow> ProviderListQuery::run(const ProviderListFilter &fi
     if (filter.typeCode)
         conditions.add(QStringLiteral("TypeCode = ?"), {*filter.typeCode});
     if (!filter.nameOrCode.isEmpty())
-        conditions.add(nameOrCodeContains(QStringLiteral("ClientName"),
+        conditions.add(nameOrCodeContains(QStringLiteral("TProvider"), QStringLiteral("ClientName"),
                                           QStringLiteral("ClientCode"), filter.nameOrCode));
     Statement st = m_db.prepare(
         QStringLiteral("SELECT ID, TypeCode, ClientName, ClientCode, Tele, MobileCode, Fax, EMail, "

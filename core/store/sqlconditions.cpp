@@ -50,7 +50,7 @@ QString containsPattern(const QString &text)
 SqlFragment contains(const QString &column, const QString &text, const QString &schemaColumn)
 {
     if (const std::optional<int> width = Schema::textWidth(schemaColumn)) {
-        if (const qsizetype length = gbkByteLength(text); length > *width)
+        if (const qsizetype length = gb18030ByteLength(text); length > *width)
             throw FilterTooLong(
                 QStringLiteral("查询条件“%1”过长：该项最多 %2 个字节（一个汉字算 2 个字节），"
                                "输入了 %3 个字节。请缩短后再查询。")
