@@ -96,6 +96,17 @@ double Arguments::nonNegativeNumber(const QString &name) const
     return result;
 }
 
+double Arguments::masked(const QString &name, NumberMask mask) const
+{
+    const double result = nonNegativeNumber(name);
+    if (!fitsMask(result, mask))
+        throw badValue(name,
+                       QStringLiteral("超出范围（0 到 %1）")
+                           .arg(QString::number(mask.maximum(), 'f', mask.decimals)),
+                       text(name));
+    return result;
+}
+
 Date Arguments::date(const QString &name) const
 {
     const QString value = text(name);

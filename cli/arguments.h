@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/common/date.h"
+#include "core/ledger/amountinput.h"
 
 #include <QHash>
 #include <QList>
@@ -57,6 +58,9 @@ public:
     double number(const QString &name) const; // a finite decimal number
     // An amount or rate as the editors' masked boxes take it: a finite number, not negative.
     double nonNegativeNumber(const QString &name) const;
+    // An amount or rate that the editor's box of `mask` could hold: finite, not negative, and
+    // not more digits than the box has.
+    double masked(const QString &name, NumberMask mask) const;
     Date date(const QString &name) const;         // "YYYY-MM-DD"
     DateTime dateTime(const QString &name) const; // "YYYY-MM-DD[ HH:MM:SS]"
     int integer(const QString &name, int min, int max) const;

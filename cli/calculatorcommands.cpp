@@ -1,12 +1,15 @@
 #include "cli/calculatorcommands.h"
 
+#include "cli/ledgeroutput.h"
 #include "cli/output.h"
 #include "cli/planoptions.h"
+#include "cli/programdata.h"
 #include "cli/sharedoptions.h"
 #include "core/common/money.h"
 #include "core/ledger/interestrules.h"
 #include "core/ledger/planerror.h"
 #include "core/ledger/scheduledates.h"
+#include "core/store/lprstore.h"
 
 namespace lend::cli {
 
@@ -37,24 +40,63 @@ Rows scheduleRows(const Schedule &schedule, bool financing)
     return rows;
 }
 
+// The rate figures of a new record under the plan: a loan's with its legal cap, a financing
+// record's nominal rate and effective cost.
+struct ScheduleRates
+{
+    QList<Field> fields;
+    std::optional<QString> warning;
+};
+
 void writeSchedule(QTextStream &out, Format format, const Schedule &schedule, Date end,
-                   bool financing)
+                   bool financing, const ScheduleRates &rates)
 {
     const Rows rows = scheduleRows(schedule, financing);
     switch (format) {
     case Format::Table:
         writeTable(out, rows);
         out << QStringLiteral("到期日期：") << end.toIso() << '\n';
+        writeFields(out, rates.fields);
+        if (rates.warning)
+            out << asLines(*rates.warning) << '\n';
         break;
     case Format::Csv:
         writeCsv(out, rows);
         break;
-    case Format::Json:
-        out << jsonObject({{QStringLiteral("lines"), jsonArray(rows)},
-                           {QStringLiteral("end"), jsonString(end.toIso())}})
-            << '\n';
+    case Format::Json: {
+        QList<QPair<QString, QString>> members{{QStringLiteral("lines"), jsonArray(rows)},
+                                               {QStringLiteral("end"), jsonString(end.toIso())}};
+        for (const Field &f : rates.fields)
+            members.append({f.key, f.value.json()});
+        out << jsonObject(members) << '\n';
         break;
     }
+    }
+}
+
+// The LPR history of the data folder given with --dir; without one, the published rates.
+LprHistory lprHistoryOf(const Context &context)
+{
+    if (!context.programFolderGiven() || !dataFolderOf(context).databaseExists())
+        return LprHistory(publishedLpr());
+    Database db = openLedgerDatabase(context);
+    return LprStore(db, context.clock()).history();
+}
+
+ScheduleRates scheduleRates(const PlanTerms &terms, const Schedule &schedule, bool financing,
+                            const Context &context)
+{
+    const std::vector<CashFlow> flows = scheduleCashFlows(terms.start, terms.amount, schedule);
+    if (financing) {
+        FinancingRates rates;
+        rates.annualRate = nominalAnnualRate(terms.rateType, terms.rate);
+        if (const auto effective = xirr(flows))
+            rates.effectiveAnnualRate = *effective * 100;
+        return {financingRateFields(rates), std::nullopt};
+    }
+    const RateCheck check =
+        checkRate(terms.rateType, terms.rate, terms.start, flows, lprHistoryOf(context));
+    return {rateCheckFields(check), rateCapWarning(check)};
 }
 
 int runInterest(const Arguments &args, const Context &context)
@@ -132,7 +174,8 @@ int runSchedule(const Arguments &args, const Context &context)
         writeMessage(context.out(), format, QStringLiteral("refused"), *refusal);
         return ExitFailure;
     }
-    writeSchedule(context.out(), format, schedule, end, financing);
+    writeSchedule(context.out(), format, schedule, end, financing,
+                  scheduleRates(terms, schedule, financing, context));
     return ExitSuccess;
 }
 
@@ -183,6 +226,9 @@ QList<Command> calculatorCommands()
                        "期数为贷款天数除以该周期的天数；融资按月、12期。与窗口一样，"
                        "只给出 --period 时期数不随之改变。"
                        "\n无参数设置的方式不理会 --period、--count；等额本息的周期固定为 month。"
+                       "\n约定之后列出名义年利率、实际年化利率（XIRR）；贷款另列法定保护上限"
+                       "（放款日一年期LPR的4倍，2020-08-20 之前为 24%，LPR 取自 --dir "
+                       "的数据库，未给出时取已公布的数值）。"
                        "\n被拒绝或无法计算时退出状态为 1。");
     schedule.options = {
         planOption(),

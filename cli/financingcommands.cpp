@@ -30,7 +30,7 @@ int runNew(const Arguments &args, const Context &context)
     const FinancingPlan plan = std::get<FinancingPlan>(
         entries.at(args.choice(planOption().name, planNames(entries))).plan);
     const QString providerName = args.text(QStringLiteral("provider"));
-    const RecordTerms terms = RecordTerms::read(args);
+    const RecordTerms terms = RecordTerms::read(args, kAmountMask, kFinancingRateMask);
     const DialogChoices choices = DialogChoices::read(args);
     const QString &clerkName = clerkOption().name;
     const QString clerk = args.isSet(clerkName) ? args.text(clerkName) : QString();
@@ -83,7 +83,8 @@ int runShow(const Arguments &args, const Context &context)
         return refuse(context, format, {}, unknownBillMessage(billId));
     writeRecord(context.out(), format, financingHeaderFields(record->header),
                 financingLineRows(record->schedule),
-                financingTotalFields(financingTotals(record->schedule, record->header.amount)));
+                financingTotalFields(financingTotals(record->schedule, record->header.amount)),
+                financingRateFields(financingRates(*record)));
     return ExitSuccess;
 }
 
@@ -163,7 +164,7 @@ QList<Command> financingCommands()
     Command show;
     show.name = QStringLiteral("financing show");
     show.synopsis = QStringLiteral("BILL [--format table|json]");
-    show.summary = QStringLiteral("一笔融资：表头、付息及归还约定与合计");
+    show.summary = QStringLiteral("一笔融资：表头、付息及归还约定与合计，名义年利率与实际年化成本");
     show.options = {formatOption()};
     show.maxPositionals = 1;
     show.run = runShow;

@@ -164,14 +164,41 @@ QList<Field> financingTotalFields(const FinancingTotals &totals)
     };
 }
 
+QList<Field> rateCheckFields(const RateCheck &check)
+{
+    return {
+        field("annualRate", QStringLiteral("名义年利率（%）"), Cell::decimal(check.annualRate, 2)),
+        field("effectiveAnnualRate", QStringLiteral("实际年化利率（%）"),
+              Cell::amount(check.effectiveAnnualRate)),
+        field("legalCap", QStringLiteral("法定保护上限（%）"), Cell::amount(check.legalCap)),
+        field("aboveCap", QStringLiteral("超过上限"),
+              Cell::flag(check.aboveCap,
+                         check.aboveCap ? QStringLiteral("是") : QStringLiteral("否"))),
+        field("interestAboveCap", QStringLiteral("超出上限的利息"),
+              Cell::amount(check.interestAboveCap)),
+    };
+}
+
+QList<Field> financingRateFields(const FinancingRates &rates)
+{
+    return {
+        field("annualRate", QStringLiteral("名义年利率（%）"), Cell::decimal(rates.annualRate, 2)),
+        field("effectiveAnnualRate", QStringLiteral("实际年化成本（%）"),
+              Cell::amount(rates.effectiveAnnualRate)),
+    };
+}
+
 void writeRecord(QTextStream &out, Format format, const QList<Field> &header, const Rows &lines,
-                 const QList<Field> &totals)
+                 const QList<Field> &totals, const QList<Field> &rates,
+                 const std::optional<QString> &warning)
 {
     if (format == Format::Json) {
-        out << jsonObject({{QStringLiteral("header"), jsonFields(header)},
-                           {QStringLiteral("lines"), jsonArray(lines)},
-                           {QStringLiteral("totals"), jsonFields(totals)}})
-            << '\n';
+        QList<QPair<QString, QString>> members{{QStringLiteral("header"), jsonFields(header)},
+                                               {QStringLiteral("lines"), jsonArray(lines)},
+                                               {QStringLiteral("totals"), jsonFields(totals)}};
+        for (const Field &f : rates)
+            members.append({f.key, f.value.json()});
+        out << jsonObject(members) << '\n';
         return;
     }
     writeFields(out, header);
@@ -179,6 +206,12 @@ void writeRecord(QTextStream &out, Format format, const QList<Field> &header, co
     writeTable(out, lines);
     out << '\n';
     writeFields(out, totals);
+    if (!rates.isEmpty()) {
+        out << '\n';
+        writeFields(out, rates);
+    }
+    if (warning)
+        out << asLines(*warning) << '\n';
 }
 
 void writeLine(QTextStream &out, Format format, const QString &heading, const QString &billId,

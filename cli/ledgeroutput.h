@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/output.h"
+#include "core/ledger/ratecheck.h"
 #include "core/ledger/records.h"
 #include "core/ledger/scheduletotals.h"
 
@@ -23,9 +24,17 @@ Rows financingLineRows(const Schedule &schedule);
 QList<Field> loanTotalFields(const LoanTotals &totals);
 QList<Field> financingTotalFields(const FinancingTotals &totals);
 
-// A whole record: {"header":{...},"lines":[...],"totals":{...}}, or the three parts for people.
+// The legal rate check in percent a year: annualRate, effectiveAnnualRate and legalCap (null
+// when unknown), aboveCap and interestAboveCap (yuan); financing: annualRate and
+// effectiveAnnualRate.
+QList<Field> rateCheckFields(const RateCheck &check);
+QList<Field> financingRateFields(const FinancingRates &rates);
+
+// A whole record: {"header":{...},"lines":[...],"totals":{...}} with the `rates` as further
+// members, or the parts for people; a warning, when there is one, closes the people's text.
 void writeRecord(QTextStream &out, Format format, const QList<Field> &header, const Rows &lines,
-                 const QList<Field> &totals);
+                 const QList<Field> &totals, const QList<Field> &rates = {},
+                 const std::optional<QString> &warning = std::nullopt);
 
 // One line a command wrote, with facts about the record after it: {"bill":..,"line":{..},...}
 // for programs; the heading, the line as a one-row table and the facts for people.

@@ -36,14 +36,14 @@ LedgerSession::~LedgerSession()
     m_files.removeUnreferenced();
 }
 
-RecordTerms RecordTerms::read(const Arguments &args)
+RecordTerms RecordTerms::read(const Arguments &args, NumberMask amountMask, NumberMask rateMask)
 {
     RecordTerms terms;
-    terms.amount = args.nonNegativeNumber(QStringLiteral("amount"));
+    terms.amount = args.masked(QStringLiteral("amount"), amountMask);
     terms.start = args.date(QStringLiteral("start"));
     terms.end = args.date(QStringLiteral("end"));
     terms.rateType = rateTypeFromCode(args.choice(rateTypeOption().name, rateTypeNames()));
-    terms.rate = args.nonNegativeNumber(rateOption().name);
+    terms.rate = args.masked(rateOption().name, rateMask);
     return terms;
 }
 

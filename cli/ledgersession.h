@@ -61,7 +61,8 @@ struct RecordTerms
     RateType rateType = RateType::Day;
     double rate = 0;
 
-    static RecordTerms read(const Arguments &args);
+    // --amount and --rate as the boxes of the record's editor take them.
+    static RecordTerms read(const Arguments &args, NumberMask amountMask, NumberMask rateMask);
 };
 QList<OptionDef> termOptions(const QString &amountTitle, const QString &startTitle);
 

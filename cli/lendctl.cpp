@@ -7,6 +7,7 @@
 #include "cli/financingcommands.h"
 #include "cli/listcommands.h"
 #include "cli/loancommands.h"
+#include "cli/lprcommands.h"
 #include "cli/maintenancecommands.h"
 #include "cli/partycommands.h"
 #include "cli/updatecommands.h"
@@ -27,7 +28,7 @@ QList<Command> allCommands()
     QList<Command> commands;
     commands << dataCommands() << calculatorCommands() << partyCommands() << loanCommands()
              << financingCommands() << demoCommands() << listCommands() << collectionCommands()
-             << maintenanceCommands() << updateCommands();
+             << maintenanceCommands() << updateCommands() << lprCommands();
     return commands;
 }
 

@@ -30,7 +30,7 @@ int runNew(const Arguments &args, const Context &context)
     const LoanPlan plan =
         std::get<LoanPlan>(entries.at(args.choice(planOption().name, planNames(entries))).plan);
     const QString customerName = args.text(QStringLiteral("customer"));
-    const RecordTerms terms = RecordTerms::read(args);
+    const RecordTerms terms = RecordTerms::read(args, kLoanAmountMask, kLoanRateMask);
     const bool tiered = args.isSet(tieredOption().name);
     const DialogChoices choices = DialogChoices::read(args);
     const QString &clerkName = clerkOption().name;
@@ -86,8 +86,10 @@ int runShow(const Arguments &args, const Context &context)
     const std::optional<LoanRecord> record = id ? store.load(*id) : std::nullopt;
     if (!record)
         return refuse(context, format, {}, unknownBillMessage(billId));
+    const RateCheck check = checkLoanRate(*record, store.lprHistory());
     writeRecord(context.out(), format, loanHeaderFields(record->header),
-                loanLineRows(record->schedule), loanTotalFields(loanTotals(record->schedule)));
+                loanLineRows(record->schedule), loanTotalFields(loanTotals(record->schedule)),
+                rateCheckFields(check), rateCapWarning(check));
     return ExitSuccess;
 }
 
@@ -117,7 +119,7 @@ int runRepay(const Arguments &args, const Context &context)
     const QString billId = billOf(args);
     const std::optional<double> amount =
         args.isSet(QStringLiteral("amount"))
-            ? std::optional(args.nonNegativeNumber(QStringLiteral("amount")))
+            ? std::optional(args.masked(QStringLiteral("amount"), kLoanAmountMask))
             : std::nullopt;
     const Format format = formatOf(args);
     LedgerSession session(context);
@@ -139,7 +141,7 @@ int runRepay(const Arguments &args, const Context &context)
 int runEarly(const Arguments &args, const Context &context)
 {
     const QString billId = billOf(args);
-    const double amount = args.nonNegativeNumber(QStringLiteral("amount"));
+    const double amount = args.masked(QStringLiteral("amount"), kAmountMask);
     const Format format = formatOf(args);
     LedgerSession session(context);
     LoanStore store(session.db(), session.clock());
@@ -155,6 +157,45 @@ int runEarly(const Arguments &args, const Context &context)
         return refuse(context, format, session.prompts().messages(), finishedRecordMessage(billId));
     writeLine(context.out(), format, QStringLiteral("已提前还贷"), billId,
               loanLineFields(editor.schedule().last()), finishFacts(editor.record().header));
+    return ExitSuccess;
+}
+
+// The plan buttons of the editor on a saved loan: the open tail is replaced by the plan's lines
+// (after a partial early repayment, the principal left), then the loan is saved as the editor
+// saves it.
+int runPlan(const Arguments &args, const Context &context)
+{
+    const QString billId = billOf(args);
+    const QList<PlanEntry> entries = loanPlanEntries();
+    const LoanPlan plan =
+        std::get<LoanPlan>(entries.at(args.choice(planOption().name, planNames(entries))).plan);
+    const DialogChoices choices = DialogChoices::read(args);
+    const Format format = formatOf(args);
+    LedgerSession session(context);
+    LoanStore store(session.db(), session.clock());
+    const std::optional<qint64> id = store.idOfBill(billId);
+    if (!id)
+        return refuse(context, format, {}, unknownBillMessage(billId));
+    LoanEditor editor(store, session.files(), session.clock(), session.prompts());
+    if (!editor.open(*id, EditorMode::Edit))
+        return refuse(context, format, session.prompts().messages());
+    if (!editor.canSave())
+        return refuse(context, format, {}, finishedRecordMessage(billId));
+    editor.runPlan(plan, [&](const ScheduleParams &params) {
+        return std::optional<ScheduleParams>(applyChoices(params, choices));
+    });
+    if (!session.prompts().messages().isEmpty())
+        return refuse(context, format, session.prompts().messages());
+    const AskRepayment noRepaymentInEditMode = [](const AgreementLine &, double) {
+        return std::optional<RepaymentAnswer>();
+    };
+    if (!editor.confirmOrSave(noRepaymentInEditMode))
+        return refuse(context, format, session.prompts().messages());
+    const LoanRecord &record = editor.record();
+    const RateCheck check = editor.rateCheck();
+    writeRecord(context.out(), format, loanHeaderFields(record.header),
+                loanLineRows(record.schedule), loanTotalFields(loanTotals(record.schedule)),
+                rateCheckFields(check), rateCapWarning(check));
     return ExitSuccess;
 }
 
@@ -192,7 +233,8 @@ QList<Command> loanCommands()
     Command show;
     show.name = QStringLiteral("loan show");
     show.synopsis = QStringLiteral("BILL [--format table|json]");
-    show.summary = QStringLiteral("一笔贷款：表头、还贷约定与合计（AutoCalc）");
+    show.summary = QStringLiteral(
+        "一笔贷款：表头、还贷约定与合计（AutoCalc），名义年利率、实际年化利率与法定保护上限");
     show.options = {formatOption()};
     show.maxPositionals = 1;
     show.run = runShow;
@@ -220,7 +262,22 @@ QList<Command> loanCommands()
     early.maxPositionals = 1;
     early.run = runEarly;
 
-    return {create, show, repay, early};
+    Command planCommand;
+    planCommand.name = QStringLiteral("loan plan");
+    planCommand.synopsis =
+        QStringLiteral("BILL --plan PLAN [--period T] [--count N] [--format table|json]");
+    planCommand.summary =
+        QStringLiteral("按还款方式重新约定未归还的部分（如部分提前还贷后剩余的本金）并保存");
+    planCommand.details =
+        planDetails(plans) +
+        QStringLiteral(
+            "\n与贷款窗口的还款方式按钮相同：删除未归还的约定，按剩余本金生成新约定。"
+            "\n被拒绝时（贷款已完成、还款方式不适用、无法保存）打印原因，退出状态为 1。");
+    planCommand.options = {planOption(), periodOption(), countOption(), formatOption()};
+    planCommand.maxPositionals = 1;
+    planCommand.run = runPlan;
+
+    return {create, show, repay, early, planCommand};
 }
 
 } // namespace lend::cli

@@ -2,7 +2,9 @@
 
 #include "core/common/money.h"
 #include "core/common/numbertext.h"
+#include "core/ledger/amountinput.h"
 #include "core/ledger/interestrules.h"
+#include "core/ledger/linecommands.h"
 #include "core/ledger/scheduletotals.h"
 
 #include <algorithm>
@@ -90,31 +92,39 @@ EarlySettlement beginEarlyRepayment(LedgerKind kind, const PlanTerms &terms, Sch
             ? loanInterest(terms.rateType, s.principal, s.previous, now.date(), terms.rate,
                            {terms.tiered, terms.amount})
             : financingInterest(terms.rateType, s.principal, s.previous, now.date(), terms.rate);
-    s.interest = due - s.advance;
+    // L in cents, as the prompt shows it: the figure shown is accepted, and a payment of exactly
+    // that figure books no fraction of a cent as principal.
+    s.interest = asShown(due - s.advance);
     s.received = schedule.carried();
     return s;
 }
 
 std::optional<double> parseEarlyAmount(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return parseMasked(text, kAmountMask);
 }
 
 QString badEarlyAmountMessage()
 {
-    return QStringLiteral("输入的金额不正确！");
+    return badAmountMessage();
 }
 
+// Amounts are compared in cents, as the prompt shows the range.
 std::optional<QString> earlyAmountRefusal(const EarlySettlement &settlement, double amount)
 {
-    if (amount < settlement.minimumAmount())
-        return isLoan(settlement.kind)
-                   ? QStringLiteral("提前归还的金额至少需要大于当前应归还利息！")
-                   : QStringLiteral("提前支付的金额至少需要大于当前应支付利息！");
+    const bool loan = isLoan(settlement.kind);
+    if (!fitsMask(amount, kAmountMask))
+        return badAmountMessage();
+    const double paid = asShown(amount);
+    if (paid < asShown(settlement.minimumAmount()))
+        return loan ? QStringLiteral("提前归还的金额至少需要大于当前应归还利息！")
+                    : QStringLiteral("提前支付的金额至少需要大于当前应支付利息！");
+    // More than interest and principal would be booked as principal that was never owed.
+    const double most = asShown(settlement.maximumAmount());
+    if (paid > most)
+        return (loan ? QStringLiteral("提前归还的金额不能大于当前未结算利息与本金之和：")
+                     : QStringLiteral("提前支付的金额不能大于当前未结算利息与本金之和：")) +
+               formatAmount(most) + QStringLiteral(" 元！");
     return std::nullopt;
 }
 

@@ -24,7 +24,7 @@ struct EarlySettlement
     Date previous;          // D: the last remaining line's date, or the start
     double principal = 0;   // P: principal after the last remaining line, or the amount
     double advance = 0;     // A: interest paid in advance at the start
-    double interest = 0;    // L: interest from D to now, less A
+    double interest = 0;    // L: interest from D to now, less A, in cents (rounded as shown)
     ReceivedMoney received; // money on the dropped lines
 
     // The least and most the payment may settle: L and L + P, less what was received.
@@ -40,14 +40,18 @@ struct EarlySettlement
 EarlySettlement beginEarlyRepayment(LedgerKind kind, const PlanTerms &terms, Schedule &schedule,
                                     DateTime now);
 
-// The financing box is free text: an answer that is not a number is refused.
+// The financing box is free text: an answer that is not a number the amount box could hold
+// ("nan", "inf", "1e400", a negative number) is refused.
 std::optional<double> parseEarlyAmount(const QString &text);
 QString badEarlyAmountMessage(); // "输入的金额不正确！"
 
+// An amount outside the box's range ("输入的金额不正确！"), below the least or above the most the
+// payment may settle is refused; the bounds are compared in cents, as the prompt shows them.
 std::optional<QString> earlyAmountRefusal(const EarlySettlement &settlement, double amount);
 QString earlyConfirmQuestion(LedgerKind kind, const QString &amountText);
 
-// Appends the repaid line dated now and returns whether the principal is paid off.
+// Appends the repaid line dated now and returns whether the principal is paid off (the record
+// is finished only when no other line is left open besides).
 bool settleEarly(Schedule &schedule, const EarlySettlement &settlement, double amount);
 
 } // namespace lend

@@ -185,7 +185,8 @@ template <typename Traits> bool EditorSession<Traits>::setEndDate(const DateTime
 
 template <typename Traits> bool EditorSession<Traits>::setAmount(double amount)
 {
-    return setHeaderField(&Header::amount, amount, Lock::AlsoWhenFrozen);
+    return fitsMask(amount, Traits::amountMask) &&
+           setHeaderField(&Header::amount, amount, Lock::AlsoWhenFrozen);
 }
 
 template <typename Traits> bool EditorSession<Traits>::setRateType(RateType rateType)
@@ -195,7 +196,7 @@ template <typename Traits> bool EditorSession<Traits>::setRateType(RateType rate
 
 template <typename Traits> bool EditorSession<Traits>::setRate(double rate)
 {
-    return setHeaderField(&Header::rate, rate);
+    return fitsMask(rate, Traits::rateMask) && setHeaderField(&Header::rate, rate);
 }
 
 template <typename Traits> bool EditorSession<Traits>::setClerk(const QString &clerk)
@@ -247,7 +248,8 @@ template <typename Traits> void EditorSession<Traits>::addLine(const AskAgreemen
     change([&] {
         const LineProposal proposal =
             proposeAddLine(Traits::kind, m_record.header.terms(), m_record.schedule);
-        if (const auto answer = ask(proposal.input))
+        const auto answer = ask(proposal.input);
+        if (answer && lineAnswerFits(*answer))
             extendEnd(lend::addLine(m_record.schedule, proposal.input, *answer,
                                     m_record.header.endDate.date()));
     });
@@ -262,10 +264,21 @@ template <typename Traits> void EditorSession<Traits>::editLastLine(const AskAgr
             m_prompts.warning(*proposal.refusal);
             return;
         }
-        if (const auto answer = ask(proposal.input))
+        const auto answer = ask(proposal.input);
+        if (answer && lineAnswerFits(*answer))
             extendEnd(lend::editLastLine(m_record.schedule, proposal.input, *answer,
                                          m_record.header.endDate.date()));
     });
+}
+
+// The line dialog's interest and amount come from boxes of the mask "99999999.99".
+template <typename Traits>
+bool EditorSession<Traits>::lineAnswerFits(const LineDialogResult &answer)
+{
+    if (fitsMask(answer.interest, kAmountMask) && fitsMask(answer.amount, kAmountMask))
+        return true;
+    m_prompts.warning(badAmountMessage());
+    return false;
 }
 
 template <typename Traits> void EditorSession<Traits>::deleteLastLine()
@@ -361,12 +374,13 @@ template <typename Traits> std::optional<EarlySettlement> EditorSession<Traits>:
 template <typename Traits>
 bool EditorSession<Traits>::finishEarlyPayment(const EarlySettlement &settlement, double amount)
 {
-    // Paid off, the record is finished; otherwise the rest is to be scheduled with the plans
-    // and line commands.
-    if (settleEarly(m_record.schedule, settlement, amount))
-        m_record.header.finishState = FinishState::Finished;
-    else
+    // Paid off with no line left open, the record is finished; a line kept open for its late
+    // interest is still to be collected. Principal left is to be scheduled with the plans and
+    // line commands.
+    if (!settleEarly(m_record.schedule, settlement, amount))
         m_planPanelVisible = true;
+    else if (everyLineSettled(m_record.schedule))
+        m_record.header.finishState = FinishState::Finished;
     if (!save())
         return false;
     // Reported as saved so the lists that opened the editor show the payment.

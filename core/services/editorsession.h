@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/common/clock.h"
+#include "core/ledger/amountinput.h"
 #include "core/ledger/earlyrepayment.h"
 #include "core/ledger/financingplans.h"
 #include "core/ledger/linecommands.h"
@@ -58,6 +59,9 @@ struct LoanSessionTraits
     static constexpr LedgerKind kind = LedgerKind::Loan;
     // The loan editor checks the schedule before it asks about finishing.
     static constexpr bool finishQuestionFirst = false;
+    // The boxes of "贷款金额" and "利率".
+    static constexpr NumberMask amountMask = kLoanAmountMask;
+    static constexpr NumberMask rateMask = kLoanRateMask;
 
     static Totals totals(const Record &record);
     static void storeTotals(Record &record); // 应还总额 and 已还总额
@@ -79,6 +83,9 @@ struct FinancingSessionTraits
     static constexpr LedgerKind kind = LedgerKind::Financing;
     // The financing editor asks about finishing before it checks the schedule.
     static constexpr bool finishQuestionFirst = true;
+    // The boxes of "融资金额" and "利率".
+    static constexpr NumberMask amountMask = kAmountMask;
+    static constexpr NumberMask rateMask = kFinancingRateMask;
 
     static Totals totals(const Record &record);
     static void storeTotals(Record &record); // 已还本金
@@ -132,7 +139,8 @@ public:
     void setChangedHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
     // The header fields the window edits. Each returns whether it took the value: a read-only
-    // record takes none, a frozen header neither start date nor amount.
+    // record takes none, a frozen header neither start date nor amount, and an amount or rate
+    // its box could not hold (not finite, negative, too many digits) is refused.
     bool setBillId(const QString &billId);
     bool setEnteredAt(const DateTime &at);
     bool setStartDate(const DateTime &start);
@@ -172,6 +180,9 @@ protected:
     // The party is picked in edit mode only, before money came in.
     bool canPickParty() const;
 
+    // The record as it was loaded or last saved.
+    const Record &savedRecord() const { return m_unchanged; }
+
     // Runs one operation and calls the changed handler when the record or the session changed.
     template <typename Operation> auto change(Operation operation) -> decltype(operation());
 
@@ -190,6 +201,7 @@ protected:
 
 private:
     bool loadRecord(qint64 id);
+    bool lineAnswerFits(const LineDialogResult &answer);
     bool scheduleCovered();
     bool finishIfSettled();
     bool save();

@@ -4,6 +4,7 @@
 // interest; it asks about finishing before it checks the schedule.
 #pragma once
 
+#include "core/ledger/ratecheck.h"
 #include "core/services/editorsession.h"
 
 namespace lend {
@@ -22,6 +23,9 @@ public:
     bool confirmOrSave();
     // "提前支付": true when the payment was saved; the editor is then in edit mode.
     bool payEarly(const AskText &askAmount);
+
+    // The nominal annual rate and the effective annual cost of the record as it stands.
+    FinancingRates rates() const { return financingRates(m_record); }
 
 private:
     bool confirmPayment();

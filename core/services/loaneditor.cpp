@@ -2,6 +2,7 @@
 
 #include "core/common/money.h"
 #include "core/ledger/scheduletools.h"
+#include "core/store/storeerror.h"
 
 namespace lend {
 
@@ -80,8 +81,14 @@ void LoanEditor::adjustInterest(int row, const AskDecimal &ask)
             return;
         }
         AgreementLine &line = m_record.schedule.at(row);
-        if (const auto value = ask(adjustInterestPrompt(), line.interestDue))
-            lend::adjustInterest(line, *value);
+        const auto value = ask(adjustInterestPrompt(), line.interestDue);
+        if (!value)
+            return;
+        if (!fitsMask(*value, kAmountMask)) {
+            m_prompts.warning(badAmountMessage());
+            return;
+        }
+        lend::adjustInterest(line, *value);
     });
 }
 
@@ -116,6 +123,10 @@ bool LoanEditor::confirmRepayment(const AskRepayment &ask)
     const auto answer = ask(line, repaymentDueTotal(line));
     if (!answer)
         return false;
+    if (!fitsMask(answer->amount, kLoanAmountMask)) {
+        m_prompts.warning(badAmountMessage());
+        return false;
+    }
     if (answer->mode == RepayInFull) {
         if (!m_prompts.question(fullRepaymentQuestion(line)))
             return false;
@@ -145,6 +156,41 @@ bool LoanEditor::repayEarly(const AskDecimal &askAmount)
             return false;
         return finishEarlyPayment(*settlement, *amount);
     });
+}
+
+RateCheck LoanEditor::rateCheck() const
+{
+    if (!m_lprHistory) {
+        // Without its history the check still gives both rates; only the cap stays unknown.
+        try {
+            m_lprHistory = m_store.lprHistory();
+        } catch (const StoreError &) {
+            m_lprHistory = LprHistory();
+        }
+    }
+    return checkLoanRate(m_record, *m_lprHistory);
+}
+
+double LoanEditor::unscheduledPrincipal() const
+{
+    const Schedule &saved = savedRecord().schedule;
+    if (saved.isEmpty())
+        return 0;
+    const double left = saved.last().principalAfter();
+    return left < 0.01 ? 0 : left;
+}
+
+bool LoanEditor::mayCloseUnscheduled()
+{
+    const double left = unscheduledPrincipal();
+    return left == 0 || m_prompts.question(unscheduledCloseQuestion(left));
+}
+
+QString unscheduledCloseQuestion(double principal)
+{
+    return QStringLiteral("还有剩余本金：") + formatAmount(principal) +
+           QStringLiteral(" 元未指定归还约定！\r关闭后该贷款在贷款列表中标记为本金待约定，"
+                          "确认暂不约定就关闭吗？");
 }
 
 } // namespace lend

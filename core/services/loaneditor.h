@@ -4,7 +4,10 @@
 // interest, and the early repayment asked with an amount box.
 #pragma once
 
+#include "core/ledger/ratecheck.h"
 #include "core/services/editorsession.h"
+
+#include <optional>
 
 namespace lend {
 
@@ -35,9 +38,26 @@ public:
     // "提前还贷": true when the payment was saved; the editor is then in edit mode.
     bool repayEarly(const AskDecimal &askAmount);
 
+    // The legal rate check of the record as it stands: nominal and effective annual rate and
+    // the cap of its start day, from the data folder's LPR history (read once per editor; a
+    // history that cannot be read leaves the cap unknown).
+    RateCheck rateCheck() const;
+
+    // Principal the saved schedule leaves to no line (yuan, 0 when covered): after an early
+    // repayment that paid part of the principal, until the rest is scheduled and saved.
+    double unscheduledPrincipal() const;
+    // Closing the window: with principal left unscheduled, asks whether to leave it so (the
+    // loan list flags such loans). True when the window may close.
+    bool mayCloseUnscheduled();
+
 private:
     bool confirmRepayment(const AskRepayment &ask);
+
+    mutable std::optional<LprHistory> m_lprHistory;
 };
+
+// The question of mayCloseUnscheduled() for `principal` yuan left unscheduled.
+QString unscheduledCloseQuestion(double principal);
 
 QString tieredNotice();
 

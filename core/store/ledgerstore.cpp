@@ -1,6 +1,7 @@
 #include "core/store/ledgerstore.h"
 
 #include "core/common/numbertext.h"
+#include "core/store/lprstore.h"
 
 #include <QStringBuilder>
 
@@ -367,6 +368,11 @@ void LoanStore::save(LoanRecord &record)
     tx.commit();
     h.id = id;
     adoptKeys(record.schedule, lineIds, record.attachments, attachmentIds);
+}
+
+LprHistory LoanStore::lprHistory()
+{
+    return LprStore(m_db, m_clock).history();
 }
 
 PartyContact LoanStore::customer(qint64 id)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/common/clock.h"
+#include "core/ledger/lprhistory.h"
 #include "core/ledger/records.h"
 #include "core/store/database.h"
 
@@ -52,6 +53,8 @@ public:
     void save(LoanRecord &record);
 
     PartyContact customer(qint64 id);
+    // The one-year LPR history the rate check of a loan takes its cap from.
+    LprHistory lprHistory();
     // The values already used in a free-text column, for the editor's suggestion lists
     // (UseFor, Industry, ClientType, XYXT, YWJB); any other column is refused.
     QStringList suggestions(const QString &column);

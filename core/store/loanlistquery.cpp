@@ -1,7 +1,9 @@
 #include "core/store/loanlistquery.h"
 
+#include "core/ledger/ratecheck.h"
 #include "core/ledger/ratetype.h"
 #include "core/store/columnvalues.h"
+#include "core/store/lprstore.h"
 #include "core/store/sqlconditions.h"
 
 namespace lend {
@@ -218,6 +220,18 @@ const ListColumns<LoanListRow> &LoanListQuery::columns()
          .codeCaptions = {"正常", "已放弃"},
          .width = 60,
          .value = &Row::givenUp},
+        {.field = "AboveCap",
+         .title = "利率超法定上限",
+         .kind = code,
+         .codeCaptions = {"否", "是"},
+         .width = 90,
+         .value = &Row::aboveLegalCap},
+        {.field = "Unscheduled",
+         .title = "本金待约定",
+         .kind = code,
+         .codeCaptions = {"否", "是"},
+         .width = 70,
+         .value = &Row::principalUnscheduled},
     };
     return columns;
 }
@@ -242,7 +256,37 @@ std::vector<LoanListRow> LoanListQuery::run(const LoanListFilter &filter) const
     std::vector<LoanListRow> rows;
     while (st.step())
         rows.push_back(readRow(st));
+    addLineFlags(rows);
     return rows;
+}
+
+// Both flags come from the loan's lines in key order, the order of its schedule.
+void LoanListQuery::addLineFlags(std::vector<LoanListRow> &rows) const
+{
+    const LprHistory history = LprStore(m_db, m_clock).history();
+    Statement lines = m_db.prepare(QStringLiteral(
+        "SELECT YDDate, PayTotal, BJLift - PayBJ FROM TDKYDDetail WHERE MainID = ? ORDER BY ID"));
+    std::vector<CashFlow> flows;
+    for (LoanListRow &row : rows) {
+        const Date start = row.startDate ? row.startDate->date() : Date();
+        flows.clear();
+        flows.push_back({start, -row.amount});
+        double left = 0;
+        lines.bind(1, row.id);
+        while (lines.step()) {
+            const std::optional<DateTime> due = lines.dateTime(0);
+            flows.push_back({due ? due->date() : start, lines.real(1)});
+            left = lines.real(2);
+        }
+        lines.reset();
+        row.principalUnscheduled = flows.size() > 1 && left >= 0.01 ? 1 : 0;
+        if (flows.size() < 2)
+            continue;
+        const RateCheck check =
+            checkRate(rateTypeFromCode(row.rateType), row.rate, start, flows, history);
+        if (check.effectiveAnnualRate)
+            row.aboveLegalCap = check.aboveCap ? 1 : 0;
+    }
 }
 
 } // namespace lend

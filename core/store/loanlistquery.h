@@ -1,5 +1,6 @@
-// The loan list of the main window: one row per loan with its customer's contact columns and
-// its earliest open agreement line, filtered by the boxes above the list, newest bill first.
+// The loan list of the main window: one row per loan with its customer's contact columns, its
+// earliest open agreement line and two flags from its lines (interest above the legal cap,
+// principal left unscheduled), filtered by the boxes above the list, newest bill first.
 #pragma once
 
 #include "core/common/clock.h"
@@ -75,6 +76,12 @@ struct LoanListRow
     QString clerk;
     QString remark;
     int givenUp = 0;
+    // The legal rate check of the schedule: 1 when its effective annual rate is above the cap of
+    // the start day, 0 when not, empty when there is no effective rate (no lines, no root).
+    std::optional<int> aboveLegalCap;
+    // 1 when the last line leaves principal to no line (a partial early repayment not yet
+    // followed by a new schedule), else 0.
+    int principalUnscheduled = 0;
 };
 
 class LoanListQuery
@@ -89,6 +96,8 @@ public:
     static const ListColumns<LoanListRow> &columns();
 
 private:
+    void addLineFlags(std::vector<LoanListRow> &rows) const;
+
     Database &m_db;
     const Clock &m_clock;
 };

@@ -1,5 +1,9 @@
 #include "core/store/schema.h"
 
+#include "core/ledger/lprhistory.h"
+
+#include <iterator>
+
 namespace lend {
 
 namespace {
@@ -196,8 +200,42 @@ CREATE INDEX TProvider_TypeCode ON TProvider(TypeCode);
 CREATE INDEX TDKFJ_BillID ON TDKFJ(BillID);
 )SQL";
 
-// Scripts that move version k-1 to k, for k = 2, 3, ...; empty while version 1 is current.
-const char *const kUpgrades[] = {nullptr};
+// Version 2: the one-year LPR history behind the legal rate check, one row per publication.
+const char *const kVersion2 = R"SQL(
+CREATE TABLE TLPR (
+  LPRDate DATETIME PRIMARY KEY,
+  LPRRate DOUBLE
+);
+)SQL";
+
+void fillPublishedLpr(Database &db)
+{
+    Statement insert =
+        db.prepare(QStringLiteral("INSERT INTO TLPR (LPRDate, LPRRate) VALUES (?, ?)"));
+    for (const LprEntry &entry : publishedLpr()) {
+        insert.bind(1, entry.date).bind(2, entry.rate).exec();
+        insert.reset();
+    }
+}
+
+// One step from version k-1 to k: its script, then the rows it starts with.
+struct UpgradeStep
+{
+    const char *script;
+    void (*fill)(Database &db);
+};
+
+// The steps for k = 2, 3, ...; a new database is version 1 with every step applied, so a new
+// and an upgraded data folder have the same structure.
+const UpgradeStep kUpgrades[] = {{kVersion2, fillPublishedLpr}};
+static_assert(std::size(kUpgrades) == Schema::kCurrentVersion - 1);
+
+void applyStep(Database &db, const UpgradeStep &step)
+{
+    db.execScript(QString::fromUtf8(step.script));
+    if (step.fill)
+        step.fill(db);
+}
 
 } // namespace
 
@@ -205,6 +243,8 @@ void Schema::create(Database &db, const QString &clientVersion)
 {
     Transaction tx(db);
     db.execScript(QString::fromUtf8(kVersion1));
+    for (const UpgradeStep &step : kUpgrades)
+        applyStep(db, step);
     db.prepare(QStringLiteral("INSERT INTO TPara (EntName, SoftName, TQHintDays, YQLXCalc, "
                               "LogPass, LastDKPdDate, ClientVer) VALUES (?, ?, ?, ?, ?, ?, ?)"))
         .bind(1, QString())
@@ -237,10 +277,8 @@ void Schema::upgrade(Database &db)
     if (from < 1)
         throw StoreError(QStringLiteral("数据库文件不是本系统的数据库。"));
     Transaction tx(db);
-    for (int v = from + 1; v <= kCurrentVersion; ++v) {
-        if (const char *script = kUpgrades[v - 2])
-            db.execScript(QString::fromUtf8(script));
-    }
+    for (int v = from + 1; v <= kCurrentVersion; ++v)
+        applyStep(db, kUpgrades[v - 2]);
     db.execScript(QStringLiteral("PRAGMA user_version = %1").arg(kCurrentVersion));
     tx.commit();
 }
@@ -251,7 +289,8 @@ QStringList Schema::tableNames()
             QStringLiteral("TRZMain"),   QStringLiteral("TRZDetail"),
             QStringLiteral("TBuy"),      QStringLiteral("TBuyLinker"),
             QStringLiteral("TProvider"), QStringLiteral("TProviderClass"),
-            QStringLiteral("TDKFJ"),     QStringLiteral("TPara")};
+            QStringLiteral("TDKFJ"),     QStringLiteral("TPara"),
+            QStringLiteral("TLPR")};
 }
 
 } // namespace lend

@@ -1,6 +1,7 @@
 // The ledger's tables, versioned with PRAGMA user_version. Version 1 is the data model the
 // program was first delivered with; each later version is a script that moves a database one
-// step forward, and the updater runs the same scripts.
+// step forward, and the updater runs the same scripts. Version 2 adds the one-year LPR history
+// (TLPR) with the published rates.
 #pragma once
 
 #include "core/store/database.h"
@@ -12,7 +13,7 @@ namespace lend {
 class Schema
 {
 public:
-    static constexpr int kCurrentVersion = 1;
+    static constexpr int kCurrentVersion = 2;
 
     // Creates every table, index and the one TPara row in an empty database.
     static void create(Database &db, const QString &clientVersion);

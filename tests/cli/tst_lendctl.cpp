@@ -170,7 +170,16 @@ private slots:
         QCOMPARE(outcome.err, QString());
         QCOMPARE(outcome.status, 0);
         const QJsonObject answer = jsonOf(outcome);
-        QCOMPARE(answer.keys(), (QStringList{"end", "lines"}));
+        // A loan plan's figures include the legal cap; a financing plan's only the two rates.
+        const QStringList keys =
+            command.contains(QStringLiteral("--plan fin-"))
+                ? QStringList{"annualRate", "effectiveAnnualRate", "end", "lines"}
+                : QStringList{"aboveCap", "annualRate",       "effectiveAnnualRate",
+                              "end",      "interestAboveCap", "legalCap",
+                              "lines"};
+        QCOMPARE(answer.keys(), keys);
+        QCOMPARE(answer.value(QStringLiteral("annualRate")).toDouble(), 12.0);
+        QVERIFY(answer.value(QStringLiteral("effectiveAnnualRate")).toDouble() > 11.9);
         QCOMPARE(linesOf(answer), lines);
         QCOMPARE(answer.value(QStringLiteral("end")).toString(), end);
     }
@@ -204,13 +213,17 @@ private slots:
         const Outcome outcome = lendctl(words(kButton1Loan));
         QCOMPARE(outcome.status, 0);
         const QStringList lines = outcome.out.split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.size(), 10);
         QCOMPARE(lines.at(0).split(u' ', Qt::SkipEmptyParts),
                  (QStringList{"还贷期次", "约定归还日期", "贷款本金", "归还本金", "归还利息",
                               "应还款额"}));
         QCOMPARE(lines.at(1).split(u' ', Qt::SkipEmptyParts),
                  (QStringList{"第1期", "2011-02-14", "12000.00", "4000.00", "120.00", "4120.00"}));
         QCOMPARE(lines.at(4), QStringLiteral("到期日期：2011-04-15"));
+        // Lent before 2020-08-20: held to 24 % a year.
+        QCOMPARE(lines.mid(5),
+                 (QStringList{"名义年利率（%）：12.00", "实际年化利率（%）：13.10",
+                              "法定保护上限（%）：24.00", "超过上限：否", "超出上限的利息：0.00"}));
         // Amounts are right-aligned, so every row of the table ends in the same column.
         for (int row = 1; row < 4; ++row)
             QCOMPARE(cli::displayWidth(lines.at(row)), cli::displayWidth(lines.at(0)));

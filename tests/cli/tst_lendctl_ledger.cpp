@@ -359,6 +359,96 @@ private slots:
                  (QJsonObject{{"refused", "单据 R201301100001 已经完成，只能查看，不能再修改！"}}));
     }
 
+    // The three figures of the legal rate check, in percent a year.
+    void rateFiguresOfLoansAndFinancing()
+    {
+        addParties();
+        json(kEqualPrincipalLoan);
+        const QJsonObject old = json("loan show D201101150001");
+        QCOMPARE(old.value(QStringLiteral("annualRate")).toDouble(), 12.0);
+        QCOMPARE(old.value(QStringLiteral("legalCap")).toDouble(), 24.0); // lent before 2020-08-20
+        QVERIFY(old.value(QStringLiteral("effectiveAnnualRate")).toDouble() > 12.0);
+        QCOMPARE(old.value(QStringLiteral("aboveCap")).toBool(), false);
+
+        // All interest taken at the start: 88,000 handed over, 100,000 back a year later.
+        json("--now 2024-10-21 loan new --customer 张三 --amount 100000 --start 2024-10-21 "
+             "--end 2025-10-21 --rate-type month --rate 1 --plan interest-first");
+        const QJsonObject above = json("loan show D202410210001");
+        QCOMPARE(
+            QString::number(above.value(QStringLiteral("effectiveAnnualRate")).toDouble(), 'f', 4),
+            QStringLiteral("13.6364"));
+        QCOMPARE(above.value(QStringLiteral("legalCap")).toDouble(), 12.4);
+        QCOMPARE(above.value(QStringLiteral("aboveCap")).toBool(), true);
+        QCOMPARE(
+            QString::number(above.value(QStringLiteral("interestAboveCap")).toDouble(), 'f', 2),
+            QStringLiteral("1088.00"));
+        const Outcome table = lendctl("loan show D202410210001");
+        QVERIFY2(table.out.endsWith(
+                     QStringLiteral("实际年化利率 13.64% 超过法定保护上限 12.40%，约 1088.00 "
+                                    "元利息超出上限，超出部分不受法律保护。\n")),
+                 qPrintable(table.out));
+
+        json(kAdvanceFinancing);
+        const QJsonObject financing = json("financing show R201301100001");
+        QCOMPARE(financing.value(QStringLiteral("annualRate")).toDouble(), 12.0);
+        QVERIFY(financing.value(QStringLiteral("effectiveAnnualRate")).toDouble() > 12.0);
+        QVERIFY(!financing.contains(QStringLiteral("legalCap")));
+    }
+
+    void lprHistoryListedAndExtended()
+    {
+        addParties();
+        const Outcome listed = lendctl(QStringList{"lpr", "list", "--format", "json"});
+        QCOMPARE(listed.status, 0);
+        const QJsonArray rows = QJsonDocument::fromJson(listed.out.toUtf8()).array();
+        QCOMPARE(rows.size(), 13);
+        QCOMPARE(rows.last().toObject(),
+                 (QJsonObject{{"LPRDate", "2025-05-20"}, {"LPRRate", 3.0}}));
+
+        json("--now 2025-06-25 loan new --customer 张三 --amount 100000 --start 2025-06-25 "
+             "--end 2026-06-25 --rate-type month --rate 1 --plan lump-sum");
+        QCOMPARE(json("loan show D202506250001").value(QStringLiteral("aboveCap")).toBool(), false);
+        QCOMPARE(json("--now 2025-06-30 lpr add --date 2025-06-20 --rate 2.9"),
+                 (QJsonObject{{"LPRDate", "2025-06-20"}, {"LPRRate", 2.9}}));
+        // The loan's contract day now falls under 4 x 2.9 = 11.6 %, below its 12 %.
+        const QJsonObject after = json("loan show D202506250001");
+        QCOMPARE(after.value(QStringLiteral("legalCap")).toDouble(), 11.6);
+        QCOMPARE(after.value(QStringLiteral("aboveCap")).toBool(), true);
+        const Outcome again = lendctl("--now 2025-06-30 lpr add --date 2025-06-20 --rate 2.8");
+        QCOMPARE(again.status, 1);
+        QCOMPARE(again.out, QStringLiteral("2025-06-20 已有一年期LPR：2.90%！\n"));
+    }
+
+    // After a partial early repayment the loan list flags the principal left, and "loan plan"
+    // schedules it with the plan buttons' operation.
+    void principalLeftIsScheduledByAPlan()
+    {
+        addParties();
+        json("--now 2011-03-11 loan new --customer 张三 --amount 100000 --start 2011-03-11 "
+             "--end 2011-08-10 --rate-type month --rate 1.5 --plan periodic-interest --count 5");
+        for (int i = 0; i < 3; ++i)
+            json("loan repay D201103110001");
+        json("--now 2011-07-25T10:30:00 loan early D201103110001 --amount 53000");
+        const auto flagged = [this] {
+            const Outcome list = lendctl(QStringList{"loans", "--format", "json"});
+            return QJsonDocument::fromJson(list.out.toUtf8())
+                .array()
+                .first()
+                .toObject()
+                .value(QStringLiteral("Unscheduled"))
+                .toInt();
+        };
+        QCOMPARE(flagged(), 1);
+        const QJsonObject planned =
+            json("--now 2011-07-26 loan plan D201103110001 --plan periodic-interest --count 2");
+        QCOMPARE(linesOf(planned).mid(3),
+                 (QStringList{"4 2011-07-25 10:30:00 100000 50000 3000 53000 1 53000 50000 3000",
+                              "5 2011-08-24 50000 0 750 750 0 0 - -",
+                              "6 2011-09-24 50000 50000 750 50750 0 0 - -"}));
+        QCOMPARE(flagged(), 0);
+        QCOMPARE(json("loan show D201103110001"), planned);
+    }
+
     void refusalsChangeNothing_data()
     {
         QTest::addColumn<QString>("command");
@@ -386,6 +476,20 @@ private slots:
                                               << "请输入实际归还金额！";
         QTest::newRow("unknown loan") << "loan show D201101159999"
                                       << "找不到借贷单号：D201101159999";
+        QTest::newRow("early repayment above interest and principal")
+            << "--now 2011-02-20T09:00:00 loan early D201101150001 --amount 6060.01"
+            << "提前归还的金额不能大于当前未结算利息与本金之和：6060.00 元！";
+        QTest::newRow("early payment of nan") << "financing early R201301100001 --amount nan"
+                                              << "输入的金额不正确！";
+        QTest::newRow("early payment of inf") << "financing early R201301100001 --amount inf"
+                                              << "输入的金额不正确！";
+        QTest::newRow("early payment beyond a double")
+            << "financing early R201301100001 --amount 1e400"
+            << "输入的金额不正确！";
+        QTest::newRow("plan of an unknown loan") << "loan plan D201101159999 --plan lump-sum"
+                                                 << "找不到借贷单号：D201101159999";
+        QTest::newRow("lpr for a day that has one") << "lpr add --date 2024-10-21 --rate 3"
+                                                    << "2024-10-21 已有一年期LPR：3.10%！";
         QTest::newRow("early repayment below the interest")
             << "--now 2011-02-20T09:00:00 loan early D201101150001 --amount 59.99"
             << "提前归还的金额至少需要大于当前应归还利息！";
@@ -445,6 +549,20 @@ private slots:
                                                 << "borrowed";
         QTest::newRow("csv of a record") << "loan show D1 --format csv"
                                          << "csv";
+        QTest::newRow("early repayment beyond a double") << "loan early D1 --amount 1e400"
+                                                         << "--amount";
+        QTest::newRow("loan amount beyond its box")
+            << "loan new --customer 张三 --amount 1000000000 --start 2011-01-15 --end 2011-04-15 "
+               "--rate-type month --rate 1 --plan lump-sum"
+            << "999999999.99";
+        QTest::newRow("financing amount beyond its box")
+            << "financing new --provider 王五 --amount 100000000 --start 2011-01-15 "
+               "--end 2011-04-15 --rate-type month --rate 1 --plan fin-lump-sum"
+            << "99999999.99";
+        QTest::newRow("repayment of nan") << "loan repay D1 --amount nan"
+                                          << "--amount";
+        QTest::newRow("plan without a plan") << "loan plan D1"
+                                             << "--plan";
     }
     void badCommandLines()
     {

@@ -28,6 +28,7 @@ from collections import Counter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import rates  # noqa: E402
 import reference as ref  # noqa: E402
 
 RATE_TYPE_NAMES = {v: k for k, v in ref.PERIOD_NAMES.items()}
@@ -205,6 +206,19 @@ def close(a: float, b: float, rel_tol: float) -> bool:
     return same
 
 
+def rate_differences(req: ref.Request, expected: dict, actual: dict) -> list[str]:
+    """The rate figures of lendctl against rates.py on the reference's own lines."""
+    want = rates.check(req.plan in LOAN_PLANS_WITH_TIERS, req.start, req.amount,
+                       req.rate_type, req.rate, expected["lines"])
+    out = []
+    for key, value in want.items():
+        if key not in actual:
+            out.append(f"{key}: expected {value!r}, missing")
+        elif not rates.same_rate(value, actual[key], 1e-7):
+            out.append(f"{key}: expected {value!r}, got {actual[key]!r}")
+    return out
+
+
 def differences(expected: dict, actual: dict, rc: int, rel_tol: float) -> list[str]:
     want, got = kind(expected), kind(actual)
     if want != got:
@@ -317,6 +331,7 @@ def main() -> int:
     by_kind = Counter()
     mismatches = []
     line_total = 0
+    rate_total = 0
     cases = EDGE_CASES + [random_case(rng) for _ in range(opts.cases)]
     for req in cases:
         args = command_line(opts.lendctl, req)
@@ -330,6 +345,9 @@ def main() -> int:
         by_kind[kind(expected)] += 1
         line_total += len(expected.get("lines", []))
         diffs = differences(expected, actual, rc, opts.rel_tol)
+        if not diffs and kind(expected) == "lines":
+            diffs = rate_differences(req, expected, actual)
+            rate_total += 1
         if diffs:
             mismatches.append((args, diffs))
 
@@ -338,6 +356,7 @@ def main() -> int:
                                 opts.next_date_cases, opts.rel_tol)
     print(f"seed {opts.seed}: {len(EDGE_CASES)} fixed and {opts.cases} random schedule cases, {line_total} expected lines, "
           f"{schedule_mismatches} mismatching")
+    print(f"  rate figures (nominal, XIRR, legal cap) compared on {rate_total} schedules")
     print(f"  {opts.interest_cases} interest and {opts.next_date_cases} next-date cases, "
           f"{len(mismatches) - schedule_mismatches} mismatching")
     print(f"amounts compared {Spread.compared}, not bit-identical {Spread.unequal}, "

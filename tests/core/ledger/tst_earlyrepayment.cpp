@@ -41,7 +41,6 @@ private slots:
         QTest::newRow("everything") << 103000.0 << 100000.0 << true;
         QTest::newRow("half the principal") << 53000.0 << 50000.0 << false;
         QTest::newRow("only the interest") << 3000.0 << 0.0 << false;
-        QTest::newRow("more than owed") << 110000.0 << 107000.0 << true;
     }
     void workedExample()
     {
@@ -81,6 +80,68 @@ private slots:
                  QStringLiteral("提前归还的金额至少需要大于当前应归还利息！"));
         QCOMPARE(earlyConfirmQuestion(LedgerKind::Loan, QStringLiteral("3000.00")),
                  QStringLiteral("你确认要提前还贷吗？\r归还金额为：3000.00"));
+    }
+
+    // The range the prompt states, "L 元 至 L+P 元", compared in cents; an amount no box can
+    // hold is refused as a wrong amount.
+    void amountOutsideTheRangeIsRefused_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("refusal");
+        const QString tooMuch =
+            QStringLiteral("提前归还的金额不能大于当前未结算利息与本金之和：103000.00 元！");
+        const QString tooLittle = QStringLiteral("提前归还的金额至少需要大于当前应归还利息！");
+        const QString wrong = QStringLiteral("输入的金额不正确！");
+        QTest::newRow("the least") << 3000.0 << QString();
+        QTest::newRow("the most") << 103000.0 << QString();
+        QTest::newRow("within the cent of the most") << 103000.004 << QString();
+        QTest::newRow("a cent too little") << 2999.99 << tooLittle;
+        QTest::newRow("a cent too much") << 103000.01 << tooMuch;
+        QTest::newRow("more than owed") << 110000.0 << tooMuch;
+        QTest::newRow("not a number") << qQNaN() << wrong;
+        QTest::newRow("infinite") << qInf() << wrong;
+        QTest::newRow("beyond the box") << 1e9 << wrong;
+        QTest::newRow("negative") << -1.0 << wrong;
+    }
+    void amountOutsideTheRangeIsRefused()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, refusal);
+        Schedule schedule = interestOnlyRepaidToJune();
+        const EarlySettlement s =
+            beginEarlyRepayment(LedgerKind::Loan, loanTerms(), schedule, kNow);
+        QCOMPARE(earlyAmountRefusal(s, amount).value_or(QString()), refusal);
+    }
+
+    void financingMaximumIsNamed()
+    {
+        const PlanTerms terms{d("2013-01-10"), d("2013-04-10"), 100000, RateType::Month, 1, false};
+        Schedule schedule(
+            {storedLine(1, 1, d("2013-01-10"), 100000, 0, 1000, RepaymentState::Repaid)});
+        const EarlySettlement s =
+            beginEarlyRepayment(LedgerKind::Financing, terms, schedule, DateTime(d("2013-03-25")));
+        QCOMPARE(earlyAmountRefusal(s, 101000.01).value_or(QString()),
+                 QStringLiteral("提前支付的金额不能大于当前未结算利息与本金之和：101000.00 元！"));
+        QCOMPARE(earlyAmountRefusal(s, 101000), std::nullopt);
+    }
+
+    // 10,000 at 0.88 % a month for 10 days: L is 29.333..., shown and taken as 29.33.
+    void interestIsTakenInCents()
+    {
+        const PlanTerms terms{
+            d("2011-03-10"), d("2011-06-10"), 10000, RateType::Month, 0.88, false};
+        Schedule schedule;
+        const EarlySettlement s =
+            beginEarlyRepayment(LedgerKind::Loan, terms, schedule, DateTime(d("2011-03-20")));
+        QCOMPARE(s.interest, 29.33);
+        QVERIFY(s.prompt().endsWith(QStringLiteral("可提前还贷金额为：29.33 元 至 10029.33 元")));
+        QCOMPARE(earlyAmountRefusal(s, 29.33), std::nullopt);
+        QCOMPARE(earlyAmountRefusal(s, 10029.33), std::nullopt);
+        QVERIFY(earlyAmountRefusal(s, 29.32));
+        QVERIFY(!settleEarly(schedule, s, 29.33));
+        QCOMPARE(schedule.last().principalDue, 0.0); // no fraction of a cent below nothing
+        QCOMPARE(schedule.last().interestDue, 29.33);
+        QCOMPARE(schedule.last().amountDue, 29.33);
     }
 
     void lateInterestStopsTheRemoval()
@@ -176,6 +237,11 @@ private slots:
         QTest::newRow("number") << " 1200.5 " << true;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("words") << "一万" << false;
+        QTest::newRow("nan") << "nan" << false;
+        QTest::newRow("inf") << "inf" << false;
+        QTest::newRow("beyond a double") << "1e400" << false;
+        QTest::newRow("negative") << "-5" << false;
+        QTest::newRow("more digits than the box") << "100000000" << false;
     }
     void financingAmountText()
     {

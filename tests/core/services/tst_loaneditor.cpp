@@ -192,6 +192,140 @@ private slots:
         QVERIFY(editor.confirmOrSave(kInFull));
     }
 
+    // An earlier line kept open for its late interest is still owed after the principal is paid
+    // off early: the loan stays open until that line is collected too.
+    void earlyPayOffLeavesALineWithLateInterestOpen()
+    {
+        Book b;
+        const qint64 id = b.saveLoan();
+        LoanRecord withLateInterest = *b.loans.load(id);
+        withLateInterest.schedule.at(1).lateInterest = 50;
+        b.loans.save(withLateInterest);
+
+        b.clock.set(DateTime(d("2011-04-20"), 10 * 3600));
+        Schedule copy = withLateInterest.schedule;
+        const double most = beginEarlyRepayment(LedgerKind::Loan, withLateInterest.header.terms(),
+                                                copy, b.clock.now())
+                                .maximumAmount();
+        LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
+        editor.open(id, EditorMode::Confirm);
+        b.prompts.expectQuestions(2, true); // repay early at all, and this amount
+        QVERIFY(editor.repayEarly(answerDecimal(most)));
+        QVERIFY(!editor.planPanelVisible()); // no principal left to schedule
+        LoanRecord stored = *b.loans.load(id);
+        QCOMPARE(stored.schedule.count(), 3); // the third line went, the first two stay open
+        QCOMPARE(stored.schedule.at(0).state, RepaymentState::NotRepaid);
+        QCOMPARE(stored.schedule.at(1).state, RepaymentState::NotRepaid);
+        QCOMPARE(stored.header.finishState, FinishState::Open);
+
+        // Both open lines are collected in confirmation mode; the last one finishes the loan.
+        LoanEditor collect(b.loans, b.files, b.clock, b.prompts);
+        collect.open(id, EditorMode::Confirm);
+        b.prompts.expectQuestions(1, true);
+        QVERIFY(collect.confirmOrSave(kInFull));
+        QCOMPARE(b.loans.load(id)->header.finishState, FinishState::Open);
+        LoanEditor last(b.loans, b.files, b.clock, b.prompts);
+        last.open(id, EditorMode::Confirm);
+        b.prompts.expectQuestions(1, true);
+        b.prompts.expectQuestion(kFinishLoan, true);
+        QVERIFY(last.confirmOrSave(kInFull));
+        QCOMPARE(b.loans.load(id)->header.finishState, FinishState::Finished);
+    }
+
+    // After a partial early repayment the rest of the principal is in no line until a plan
+    // schedules it; closing asks first.
+    void principalLeftUnscheduledIsReportedUntilScheduled()
+    {
+        Book b;
+        const qint64 id = b.saveLoan();
+        b.clock.set(DateTime(d("2011-02-20"), 15 * 3600));
+        LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
+        editor.open(id, EditorMode::Confirm);
+        QCOMPARE(editor.unscheduledPrincipal(), 0.0);
+        QVERIFY(editor.mayCloseUnscheduled()); // nothing asked
+        b.prompts.expectQuestions(2, true);
+        QVERIFY(editor.repayEarly(answerDecimal(6120)));
+        QCOMPARE(editor.unscheduledPrincipal(), 6000.0);
+        const QString question = unscheduledCloseQuestion(6000);
+        QVERIFY(question.startsWith(QStringLiteral("还有剩余本金：6000.00 元未指定归还约定！\r")));
+        b.prompts.expectQuestion(question, false);
+        QVERIFY(!editor.mayCloseUnscheduled());
+        b.prompts.expectQuestion(question, true);
+        QVERIFY(editor.mayCloseUnscheduled());
+
+        // A plan not yet saved leaves the saved loan as it was.
+        editor.runPlan(LoanPlan::LumpSum, kDefaults);
+        QCOMPARE(editor.unscheduledPrincipal(), 6000.0);
+        QVERIFY(editor.confirmOrSave(kInFull));
+        QCOMPARE(editor.unscheduledPrincipal(), 0.0);
+        QVERIFY(editor.mayCloseUnscheduled());
+    }
+
+    // Amounts and rates that no box could hold are refused and change nothing.
+    void amountsOutsideTheBoxesAreRefused_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("not a number") << qQNaN();
+        QTest::newRow("infinite") << qInf();
+        QTest::newRow("negative") << -1.0;
+        QTest::newRow("beyond the box") << 1e12;
+    }
+    void amountsOutsideTheBoxesAreRefused()
+    {
+        QFETCH(double, value);
+        Book b;
+        const qint64 id = b.saveLoan();
+        LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
+        editor.open(id, EditorMode::Edit);
+        const LoanRecord before = editor.record();
+        QVERIFY(!editor.setAmount(value));
+        QVERIFY(!editor.setRate(value));
+        editor.adjustInterest(0, answerDecimal(value));
+        editor.addLine([value](const LineDialogInput &input) {
+            return std::optional(LineDialogResult{input.proposedDate, 10, value});
+        });
+        QCOMPARE(editor.record(), before);
+        QCOMPARE(b.prompts.messages(), QStringList(2, QStringLiteral("输入的金额不正确！")));
+
+        LoanEditor confirm(b.loans, b.files, b.clock, b.prompts);
+        confirm.open(id, EditorMode::Confirm);
+        QVERIFY(!confirm.confirmOrSave(part(value)));
+        QVERIFY(!confirm.modified());
+        b.prompts.expectQuestions(1, true); // repay early at all
+        QVERIFY(!confirm.repayEarly(answerDecimal(value)));
+        QCOMPARE(b.prompts.messages().size(), 4);
+        QCOMPARE(b.prompts.messages().last(), QStringLiteral("输入的金额不正确！"));
+        QCOMPARE(b.loans.load(id)->schedule, before.schedule);
+
+        FinancingEditor financing(b.financing, b.files, b.clock, b.prompts);
+        financing.open(-1, EditorMode::Edit);
+        QVERIFY(!financing.setAmount(value));
+        QVERIFY(!financing.setRate(value));
+        QVERIFY(financing.setAmount(99999999.99));
+        QVERIFY(!financing.setAmount(100000000));
+        QVERIFY(financing.setRate(999.99999));
+    }
+
+    void rateCheckOfTheRecordInTheEditor()
+    {
+        Book b;
+        const qint64 id = b.saveLoan();
+        LoanEditor editor(b.loans, b.files, b.clock, b.prompts);
+        editor.open(id, EditorMode::Edit);
+        RateCheck check = editor.rateCheck();
+        QCOMPARE(check.annualRate, 12.0);
+        QCOMPARE(check.legalCap, std::optional(24.0)); // lent in 2011
+        QVERIFY(check.effectiveAnnualRate);
+        QVERIFY(!check.aboveCap);
+        // The figures follow the record as it is edited.
+        editor.setRate(3);
+        editor.runPlan(LoanPlan::EqualPrincipal, kDefaults);
+        check = editor.rateCheck();
+        QCOMPARE(check.annualRate, 36.0);
+        QVERIFY(check.aboveCap);
+        QVERIFY(*check.effectiveAnnualRate > 36);
+    }
+
     void attachmentCopiesFollowTheSavedRows()
     {
         Book b;
@@ -267,6 +401,37 @@ private slots:
         const auto stored = b.financing.load(id);
         QCOMPARE(stored->header.finishState, FinishState::Finished);
         QCOMPARE(stored->header.totalRepaid, 100000.0);
+    }
+
+    void financingEarlyPaymentRefusesWhatNoBoxHolds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nan") << "nan";
+        QTest::newRow("inf") << "inf";
+        QTest::newRow("beyond a double") << "1e400";
+        QTest::newRow("more digits than the box") << "100000000";
+    }
+    void financingEarlyPaymentRefusesWhatNoBoxHolds()
+    {
+        QFETCH(QString, text);
+        Book b;
+        FinancingEditor editor(b.financing, b.files, b.clock, b.prompts);
+        editor.open(-1, EditorMode::Edit);
+        editor.pickProvider(b.t.addProvider(QStringLiteral("钱庄")));
+        editor.setAmount(50000);
+        editor.setRateType(RateType::Day);
+        editor.setRate(0.05);
+        editor.runPlan(FinancingPlan::LumpSum, kDefaults);
+        QVERIFY(editor.confirmOrSave());
+        const qint64 id = editor.record().header.id;
+        const FinancingRecord before = *b.financing.load(id);
+        FinancingEditor early(b.financing, b.files, b.clock, b.prompts);
+        early.open(id, EditorMode::Confirm);
+        b.prompts.expectQuestions(1, true); // pay early at all
+        QVERIFY(!early.payEarly(
+            [text](const QString &, const QString &) { return std::optional<QString>(text); }));
+        QCOMPARE(b.prompts.messages(), QStringList{QStringLiteral("输入的金额不正确！")});
+        QCOMPARE(*b.financing.load(id), before);
     }
 
     void financingEarlyPaymentNeedsANumber()

@@ -2,6 +2,7 @@
 #include "core/store/database.h"
 #include "core/store/datafolder.h"
 #include "core/store/engineversion.h"
+#include "core/store/lprstore.h"
 #include "core/store/schema.h"
 #include "support/sqlcipher3shell.h"
 #include "support/testdatabase.h"
@@ -55,6 +56,41 @@ QStringList rows(Database &db, const QString &sql)
 QString defaultKey()
 {
     return QString::fromLatin1(AppSettings::kDefaultDatabaseKey);
+}
+
+// The fixture of structure version 1 copied into a fresh program folder.
+void copyVersion1Book(const DataFolder &folder)
+{
+    QVERIFY(QDir().mkpath(folder.dbFolder()));
+    QVERIFY(QFile::copy(QStringLiteral(LEND_FIXTURES_DIR "/ZYDB-sqlcipher-3.4.1.dat"),
+                        folder.databaseFile()));
+    QFile::setPermissions(folder.databaseFile(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Row counts of the tables of version 1, the rows an upgrade must keep.
+QStringList version1RowCounts(Database &db)
+{
+    QStringList counts;
+    for (const QString &table : Schema::tableNames())
+        if (table != QLatin1String("TLPR"))
+            counts << table + u'=' +
+                          firstValue(db, QStringLiteral("SELECT count(*) FROM ") + table);
+    return counts;
+}
+
+QString tableSql(Database &db, const QString &table)
+{
+    Statement st = db.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"));
+    st.bind(1, table);
+    return st.step() ? st.text(0) : QString();
+}
+
+QString lprRows(const std::vector<LprEntry> &entries)
+{
+    QStringList lines;
+    for (const LprEntry &e : entries)
+        lines << e.date.toIso() + u'|' + QString::number(e.rate);
+    return lines.join(u'\n');
 }
 
 } // namespace
@@ -173,7 +209,7 @@ private slots:
                      QStringLiteral("60"));
             QCOMPARE(firstValue(db, QStringLiteral("SELECT ClientVer FROM TPara")),
                      QStringLiteral("2026121201"));
-            QCOMPARE(Schema::version(db), 1);
+            QCOMPARE(Schema::version(db), 2); // upgraded on opening
             db.execScript(QStringLiteral("INSERT INTO TBuy (Name) VALUES ('新客户')"));
         }
         // What this engine wrote into the old file reads back here and in SQLCipher 3.
@@ -184,6 +220,54 @@ private slots:
                      folder.databaseFile(), defaultKey(),
                      QStringLiteral("SELECT count(*) FROM TBuy; PRAGMA integrity_check;")),
                  QStringLiteral("4\nok\n"));
+    }
+
+    // A data folder of version 1 gains the LPR table with the published rates and keeps every
+    // row; the file stays readable by SQLCipher 3.
+    void version1FolderIsUpgradedOnOpen()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        copyVersion1Book(folder);
+        QStringList before;
+        {
+            Database raw = Database::open(folder.databaseFile(), defaultKey());
+            QCOMPARE(Schema::version(raw), 1);
+            QCOMPARE(tableSql(raw, QStringLiteral("TLPR")), QString());
+            before = version1RowCounts(raw);
+        }
+        QVERIFY(before.contains(QStringLiteral("TDKYDDetail=60")));
+        Database db = folder.openExisting(defaultKey());
+        QCOMPARE(Schema::version(db), 2);
+        QCOMPARE(version1RowCounts(db), before);
+        QCOMPARE(lprRows(LprStore(db, SystemClock()).list()), lprRows(publishedLpr()));
+
+        QTemporaryDir freshDir;
+        Database fresh = DataFolder(freshDir.path()).openOrCreate(kTestKey);
+        QCOMPARE(tableSql(db, QStringLiteral("TLPR")), tableSql(fresh, QStringLiteral("TLPR")));
+        QCOMPARE(lprRows(LprStore(fresh, SystemClock()).list()), lprRows(publishedLpr()));
+        QCOMPARE(lend::test::runSqlcipher3Shell(folder.databaseFile(), defaultKey(),
+                                                QStringLiteral("SELECT count(*) FROM TLPR;")),
+                 QStringLiteral("13\n"));
+    }
+
+    // The upgrade runs in one transaction: when a step fails, the file stays at version 1.
+    void failedUpgradeChangesNothing()
+    {
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        copyVersion1Book(folder);
+        QStringList before;
+        {
+            Database raw = Database::open(folder.databaseFile(), defaultKey());
+            raw.execScript(QStringLiteral("CREATE TABLE TLPR (Other INTEGER)"));
+            before = version1RowCounts(raw);
+        }
+        QVERIFY_THROWS_EXCEPTION(StoreError, folder.openExisting(defaultKey()));
+        Database raw = Database::open(folder.databaseFile(), defaultKey());
+        QCOMPARE(Schema::version(raw), 1);
+        QCOMPARE(columnsOf(raw, QStringLiteral("TLPR")), QStringList{QStringLiteral("Other")});
+        QCOMPARE(version1RowCounts(raw), before);
     }
 
     void sqlCipher3ReadsABookWrittenHere()

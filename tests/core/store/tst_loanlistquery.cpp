@@ -289,6 +289,58 @@ private slots:
         QCOMPARE(givenUp->givenUp, 1);
     }
 
+    // The two flags from the lines: interest above the legal cap of the start day, and principal
+    // that no line schedules.
+    void lineFlags()
+    {
+        TestBook book;
+        QVERIFY(book.isValid());
+        const qint64 zhang = book.add(Customer{.name = "张三"});
+        struct Case
+        {
+            const char *bill;
+            const char *start;
+            std::optional<double> interest; // of one line for the whole principal; none: no line
+            double principalPaid;
+            std::optional<int> above;
+            int unscheduled;
+        };
+        // 2024-01-01 falls under 4 x 3.45 = 13.8 %; 2020-01-01 under 24 %.
+        const Case cases[] = {
+            {"D1", "2024-01-01", 12000.0, 100000, 0, 0},
+            {"D2", "2024-01-01", 20000.0, 100000, 1, 0},
+            {"D3", "2020-01-01", 20000.0, 100000, 0, 0},
+            {"D4", "2024-01-01", std::nullopt, 0, std::nullopt, 0},
+            {"D5", "2024-01-01", 1000.0, 40000, 0, 1},
+        };
+        for (const Case &c : cases) {
+            const QString start = QString::fromLatin1(c.start);
+            const qint64 id = book.add(Loan{.billId = c.bill,
+                                            .client = zhang,
+                                            .startDate = start,
+                                            .total = 100000,
+                                            .rateType = 1,
+                                            .rate = 1});
+            if (c.interest)
+                book.add(LoanLine{.loan = id,
+                                  .dueDate = QString::number(start.left(4).toInt() + 1) +
+                                             QStringLiteral("-01-01"),
+                                  .principalDue = c.principalPaid,
+                                  .interestDue = *c.interest,
+                                  .principalBefore = 100000});
+        }
+        const auto rows = LoanListQuery(book.db(), m_clock).run(allLoans());
+        for (const Case &c : cases) {
+            const LoanListRow *row = rowOf(rows, QString::fromLatin1(c.bill));
+            QVERIFY2(row, c.bill);
+            QCOMPARE(row->aboveLegalCap, c.above);
+            QCOMPARE(row->principalUnscheduled, c.unscheduled);
+        }
+        const auto &columns = LoanListQuery::columns();
+        QCOMPARE(columns.at(columns.size() - 2).title, QStringLiteral("利率超法定上限"));
+        QCOMPARE(columns.back().title, QStringLiteral("本金待约定"));
+    }
+
     void clerksOnceEachInOrder()
     {
         QCOMPARE(ClerkListQuery(m_book->db()).loanClerks(),

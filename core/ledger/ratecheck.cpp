@@ -1,0 +1,102 @@
+#include "core/ledger/ratecheck.h"
+
+#include "core/common/money.h"
+
+#include <algorithm>
+#include <map>
+
+namespace lend {
+
+namespace {
+
+// Rates within this distance of the cap count as equal to it: what the percent display with
+// two decimals cannot tell apart is no warning.
+constexpr double kRateTolerance = 1e-6;
+
+} // namespace
+
+double nominalAnnualRate(RateType rateType, double rate)
+{
+    switch (rateType) {
+    case RateType::Day:
+        return rate * 360;
+    case RateType::Month:
+        return rate * 12;
+    case RateType::Quarter:
+        return rate * 4;
+    case RateType::Year:
+        return rate;
+    case RateType::TenDays:
+        return rate * 36;
+    case RateType::FifteenDays:
+        return rate * 24;
+    }
+    return 0; // a code outside the six
+}
+
+std::vector<CashFlow> scheduleCashFlows(Date start, double amount, const Schedule &schedule)
+{
+    std::map<Date, double> byDay;
+    byDay[start] -= amount;
+    for (const AgreementLine &line : schedule.lines())
+        byDay[line.dueDate.date()] += line.amountDue;
+    std::vector<CashFlow> flows;
+    for (const auto &[date, sum] : byDay)
+        if (sum != 0)
+            flows.push_back({date, sum});
+    return flows;
+}
+
+RateCheck checkRate(RateType rateType, double rate, Date start,
+                    const std::vector<CashFlow> &payments, const LprHistory &history)
+{
+    RateCheck check;
+    check.annualRate = nominalAnnualRate(rateType, rate);
+    check.legalCap = legalCapOn(start, history);
+    const std::optional<double> effective = xirr(payments);
+    if (!effective)
+        return check;
+    check.effectiveAnnualRate = *effective * 100;
+    if (!check.legalCap)
+        return check;
+    check.aboveCap = *check.effectiveAnnualRate > *check.legalCap + kRateTolerance;
+    if (check.aboveCap) {
+        Date last = payments.front().date;
+        for (const CashFlow &f : payments)
+            last = std::max(last, f.date);
+        check.interestAboveCap = std::max(0.0, valueOn(payments, *check.legalCap / 100, last));
+    }
+    return check;
+}
+
+RateCheck checkLoanRate(const LoanRecord &loan, const LprHistory &history)
+{
+    const LoanHeader &h = loan.header;
+    const Date start = h.startDate.date();
+    return checkRate(h.rateType, h.rate, start, scheduleCashFlows(start, h.amount, loan.schedule),
+                     history);
+}
+
+// The business's flows are the lender's with the signs turned: the same rate solves both.
+FinancingRates financingRates(const FinancingRecord &record)
+{
+    const FinancingHeader &h = record.header;
+    const Date start = h.startDate.date();
+    FinancingRates rates;
+    rates.annualRate = nominalAnnualRate(h.rateType, h.rate);
+    if (const auto effective = xirr(scheduleCashFlows(start, h.amount, record.schedule)))
+        rates.effectiveAnnualRate = *effective * 100;
+    return rates;
+}
+
+std::optional<QString> rateCapWarning(const RateCheck &check)
+{
+    if (!check.aboveCap)
+        return std::nullopt;
+    return QStringLiteral("实际年化利率 %1% 超过法定保护上限 %2%，约 %3 "
+                          "元利息超出上限，超出部分不受法律保护。")
+        .arg(formatFixed(*check.effectiveAnnualRate, 2), formatFixed(*check.legalCap, 2),
+             formatAmount(check.interestAboveCap));
+}
+
+} // namespace lend
