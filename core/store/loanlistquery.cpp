@@ -95,6 +95,46 @@ LoanListRow readRow(const Statement &st)
     return row;
 }
 
+// Both flags come from the loan's lines in key order, the order of its schedule, read through
+// the covering index of line figures in loan and key order.
+class LineFlags
+{
+public:
+    LineFlags(Database &db, LprHistory history)
+        : m_history(std::move(history)),
+          m_lines(db.prepare(QStringLiteral("SELECT YDDate, PayTotal, BJLift - PayBJ FROM "
+                                            "TDKYDDetail WHERE MainID = ? ORDER BY ID")))
+    {
+    }
+
+    void add(LoanListRow &row)
+    {
+        const Date start = row.startDate ? row.startDate->date() : Date();
+        m_flows.clear();
+        m_flows.push_back({start, -row.amount});
+        double left = 0;
+        m_lines.bind(1, row.id);
+        while (m_lines.step()) {
+            const std::optional<DateTime> due = m_lines.dateTime(0);
+            m_flows.push_back({due ? due->date() : start, m_lines.real(1)});
+            left = m_lines.real(2);
+        }
+        m_lines.reset();
+        row.principalUnscheduled = m_flows.size() > 1 && left >= 0.01 ? 1 : 0;
+        if (m_flows.size() < 2)
+            return;
+        const RateCheck check =
+            checkRate(rateTypeFromCode(row.rateType), row.rate, start, m_flows, m_history);
+        if (check.effectiveAnnualRate)
+            row.aboveLegalCap = check.aboveCap ? 1 : 0;
+    }
+
+private:
+    LprHistory m_history;
+    Statement m_lines;
+    std::vector<CashFlow> m_flows;
+};
+
 } // namespace
 
 const ListColumns<LoanListRow> &LoanListQuery::columns()
@@ -248,44 +288,24 @@ LoanListFilter LoanListFilter::withNeedsAttentionApplied() const
 
 std::vector<LoanListRow> LoanListQuery::run(const LoanListFilter &filter) const
 {
+    std::vector<LoanListRow> rows;
+    forEach(filter, [&rows](const LoanListRow &row) { rows.push_back(row); });
+    return rows;
+}
+
+void LoanListQuery::forEach(const LoanListFilter &filter,
+                            const std::function<void(const LoanListRow &)> &take) const
+{
     const SqlConditions conditions =
         conditionsOf(filter.withNeedsAttentionApplied(), m_clock.today());
     Statement st = m_db.prepare(QString::fromUtf8(kSelect) + conditions.andClause() +
                                 QStringLiteral(" ORDER BY m.BillID DESC"));
     conditions.bind(st);
-    std::vector<LoanListRow> rows;
-    while (st.step())
-        rows.push_back(readRow(st));
-    addLineFlags(rows);
-    return rows;
-}
-
-// Both flags come from the loan's lines in key order, the order of its schedule.
-void LoanListQuery::addLineFlags(std::vector<LoanListRow> &rows) const
-{
-    const LprHistory history = LprStore(m_db, m_clock).history();
-    Statement lines = m_db.prepare(QStringLiteral(
-        "SELECT YDDate, PayTotal, BJLift - PayBJ FROM TDKYDDetail WHERE MainID = ? ORDER BY ID"));
-    std::vector<CashFlow> flows;
-    for (LoanListRow &row : rows) {
-        const Date start = row.startDate ? row.startDate->date() : Date();
-        flows.clear();
-        flows.push_back({start, -row.amount});
-        double left = 0;
-        lines.bind(1, row.id);
-        while (lines.step()) {
-            const std::optional<DateTime> due = lines.dateTime(0);
-            flows.push_back({due ? due->date() : start, lines.real(1)});
-            left = lines.real(2);
-        }
-        lines.reset();
-        row.principalUnscheduled = flows.size() > 1 && left >= 0.01 ? 1 : 0;
-        if (flows.size() < 2)
-            continue;
-        const RateCheck check =
-            checkRate(rateTypeFromCode(row.rateType), row.rate, start, flows, history);
-        if (check.effectiveAnnualRate)
-            row.aboveLegalCap = check.aboveCap ? 1 : 0;
+    LineFlags flags(m_db, LprStore(m_db, m_clock).history());
+    while (st.step()) {
+        LoanListRow row = readRow(st);
+        flags.add(row);
+        take(row);
     }
 }
 
