@@ -220,15 +220,15 @@ void fillPublishedLpr(Database &db)
 
 // Version 3: covering indexes that hold exactly the columns the busiest reads take, so those
 // reads stay off the table pages. The figures of every loan line in loan and key order serve
-// the loan report, the fund position and each listed loan's schedule; the open lines by agreed
-// date (partial: settled lines never appear in the due list) serve the due list and the overdue
-// run's count; the loan's party and give-up flag by bill number serve the due list's join, and
+// the loan report, the fund position and each listed loan's schedule; the open lines by state
+// and agreed date (partial: settled lines never appear in the due list) serve the due list and
+// the overdue run's count; the loan's party and give-up flag by bill number serve the due list's join, and
 // each loan's party and amount in key order the loan report.
 const char *const kVersion3 = R"SQL(
 CREATE INDEX TDKYDDetail_Figures
   ON TDKYDDetail(MainID, ID, YDDate, GHStu, PayBJ, PayLX, PayTotal, BJLift, GHBJ, GHLX);
 CREATE INDEX TDKYDDetail_OpenByDate
-  ON TDKYDDetail(YDDate, GHStu, MainID, BillID, SortIdx, BJLift, PayBJ, PayLX, PayTotal,
+  ON TDKYDDetail(GHStu, YDDate, MainID, BillID, SortIdx, BJLift, PayBJ, PayLX, PayTotal,
                  GHTotal, NeedGH, YCGHLX, YCGHLXGHStu, RecentTZDate, RecentTZDesp, GHBJ, GHLX)
   WHERE GHStu = 0 OR GHStu = 2;
 CREATE INDEX TDKMain_BillIDParty ON TDKMain(BillID, ClientID, SZStu);
