@@ -96,8 +96,9 @@ int runLoans(const Arguments &args, const Context &context)
     filter.hintDays = reminderLeadDays(db);
     const LoanListQuery query(db, context.clock());
     if (format == Format::Table) {
-        writeList(context.out(), format,
-                  listRows(LoanListQuery::columns(), query.run(filter.withNeedsAttentionApplied())));
+        writeList(
+            context.out(), format,
+            listRows(LoanListQuery::columns(), query.run(filter.withNeedsAttentionApplied())));
         return ExitSuccess;
     }
     // Programs get each row as it is read: the whole book never sits in memory.

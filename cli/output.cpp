@@ -23,7 +23,6 @@ QString padded(const QString &text, int width, bool right)
     return right ? fill + text : text + fill;
 }
 
-
 } // namespace
 
 QString csvField(const QString &text)

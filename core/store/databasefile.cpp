@@ -32,8 +32,9 @@ void copyEngineFile(sqlite3_file *file, QFile &target, const DatabaseFile::Progr
     sqlite3_int64 size = 0;
     if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
         throw StoreError(QStringLiteral("无法读取数据库文件的大小"));
-    QByteArray chunk(static_cast<qsizetype>(std::min<qint64>(kCopyChunk, std::max<qint64>(size, 1))),
-                     Qt::Uninitialized);
+    QByteArray chunk(
+        static_cast<qsizetype>(std::min<qint64>(kCopyChunk, std::max<qint64>(size, 1))),
+        Qt::Uninitialized);
     for (sqlite3_int64 offset = 0; offset < size;) {
         const int length = static_cast<int>(std::min<sqlite3_int64>(kCopyChunk, size - offset));
         const int rc = file->pMethods->xRead(file, chunk.data(), length, offset);

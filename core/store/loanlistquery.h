@@ -9,8 +9,8 @@
 #include "core/store/listcolumn.h"
 
 #include <QString>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace lend {

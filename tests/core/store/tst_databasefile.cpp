@@ -50,7 +50,8 @@ private slots:
         QCOMPARE(bytesOf(copy), bytesOf(t.folder().databaseFile()));
         QVERIFY(!DatabaseFile::verify(copy, kTestKey));
         Database opened = Database::open(copy, kTestKey);
-        QCOMPARE(customerNames(opened), QStringList({QStringLiteral("王芳"), QStringLiteral("O'Neil")}));
+        QCOMPARE(customerNames(opened),
+                 QStringList({QStringLiteral("王芳"), QStringLiteral("O'Neil")}));
         QVERIFY(!heard.isEmpty());
         QCOMPARE(heard.last(), 1.0);
         QVERIFY(std::is_sorted(heard.begin(), heard.end()));
@@ -83,7 +84,8 @@ private slots:
 
         Database copied = Database::open(copy, kTestKey);
         QCOMPARE(customerNames(copied), QStringList{QStringLiteral("王芳")});
-        QCOMPARE(customerNames(t.db()), QStringList({QStringLiteral("王芳"), QStringLiteral("李四")}));
+        QCOMPARE(customerNames(t.db()),
+                 QStringList({QStringLiteral("王芳"), QStringLiteral("李四")}));
     }
 
     // Refusals leave no copy behind and an existing file as it was.
