@@ -3,6 +3,7 @@
 #include "core/common/money.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace lend {
@@ -67,6 +68,33 @@ RateCheck checkRate(RateType rateType, double rate, Date start,
         check.interestAboveCap = std::max(0.0, valueOn(payments, *check.legalCap / 100, last));
     }
     return check;
+}
+
+bool surelyWithinCap(Date start, const std::vector<CashFlow> &payments, const LprHistory &history)
+{
+    const std::optional<double> cap = legalCapOn(start, history);
+    if (!cap)
+        return false;
+    double atStart = 0;
+    double scale = 0;
+    bool later = false;
+    for (const CashFlow &f : payments) {
+        if (f.date < start || !std::isfinite(f.amount) || (f.date > start && f.amount < 0))
+            return false;
+        if (f.date == start)
+            atStart += f.amount;
+        later = later || (f.date > start && f.amount > 0);
+        scale = std::max(scale, std::fabs(f.amount));
+    }
+    if (!later || atStart >= 0)
+        return false;
+    // The payments' value on the start day at the highest rate that is still within the cap;
+    // a value within the solver's own "nothing left" of zero is left to checkRate.
+    const double logBase = std::log1p((*cap + kRateTolerance) / 100);
+    double value = 0;
+    for (const CashFlow &f : payments)
+        value += f.amount * std::exp(-((f.date - start) / 365.0) * logBase);
+    return value < -1e-6 * scale;
 }
 
 RateCheck checkLoanRate(const LoanRecord &loan, const LprHistory &history)

@@ -224,6 +224,90 @@ private slots:
         QVERIFY(std::fabs(*xirr(flows) * 100 - *check.legalCap) < 1e-7);
     }
 
+    // The shortcut that needs no rate answers only what checkRate answers, and answers every
+    // loan clearly within the cap (14.6 % on 2023-03-15): a month's 1 % compounds to 12.7 %;
+    // 1.15 % lies just above the cap, where the shortcut may leave the answer to checkRate.
+    void withinCapWithoutSolving_data()
+    {
+        QTest::addColumn<LoanPlan>("plan");
+        QTest::addColumn<double>("monthlyRate");
+        QTest::addColumn<bool>("clearlyWithin");
+        const std::pair<LoanPlan, const char *> plans[] = {
+            {LoanPlan::LumpSum, "lump sum"},
+            {LoanPlan::InterestFirst, "interest first"},
+            {LoanPlan::EqualPrincipal, "equal principal"},
+            {LoanPlan::Annuity, "annuity"},
+            {LoanPlan::PeriodicInterestAdvance, "interest in advance"}};
+        for (const auto &[plan, name] : plans) {
+            QTest::addRow("%s at 0.5 %%", name) << plan << 0.5 << true;
+            QTest::addRow("%s at 1 %%", name) << plan << 1.0 << true;
+            QTest::addRow("%s at 1.15 %%", name) << plan << 1.15 << false;
+            QTest::addRow("%s at 2 %%", name) << plan << 2.0 << false;
+        }
+    }
+    void withinCapWithoutSolving()
+    {
+        QFETCH(LoanPlan, plan);
+        QFETCH(double, monthlyRate);
+        QFETCH(bool, clearlyWithin);
+        const Date start = d("2023-03-15");
+        LoanRecord loan = oneYearLoan(plan, start);
+        loan.header.rate = monthlyRate;
+        loan.schedule = Schedule();
+        applyLoanPlan(plan, loan.header.terms(), loan.schedule,
+                      loanPlanParams(plan, loan.header.terms(), loan.schedule));
+        const std::vector<CashFlow> flows = scheduleCashFlows(start, 100000, loan.schedule);
+        const RateCheck check = checkRate(RateType::Month, monthlyRate, start, flows, published());
+        const bool quick = surelyWithinCap(start, flows, published());
+        if (quick)
+            QVERIFY(check.effectiveAnnualRate && !check.aboveCap);
+        if (clearlyWithin)
+            QVERIFY(quick);
+        if (check.aboveCap)
+            QVERIFY(!quick);
+    }
+
+    // Payments the shortcut cannot reason about are left to the full check.
+    void withinCapLeftToTheFullCheck_data()
+    {
+        QTest::addColumn<QString>("startDay");
+        QTest::addColumn<double>("lent");
+        QTest::addColumn<double>("later");
+        QTest::addColumn<QString>("laterDay");
+        QTest::addColumn<bool>("withHistory");
+        QTest::addColumn<bool>("quick");
+        QTest::newRow("plain loan")
+            << "2023-03-15" << 100000.0 << 110000.0 << "2024-03-15" << true << true;
+        QTest::newRow("money back before the start")
+            << "2023-03-15" << 100000.0 << 110000.0 << "2023-03-01" << true << false;
+        QTest::newRow("a negative payment later")
+            << "2023-03-15" << 100000.0 << -5000.0 << "2024-03-15" << true << false;
+        QTest::newRow("nothing lent")
+            << "2023-03-15" << 0.0 << 110000.0 << "2024-03-15" << true << false;
+        QTest::newRow("nothing paid back later")
+            << "2023-03-15" << 100000.0 << 0.0 << "2024-03-15" << true << false;
+        QTest::newRow("no cap known")
+            << "2023-03-15" << 100000.0 << 110000.0 << "2024-03-15" << false << false;
+    }
+    void withinCapLeftToTheFullCheck()
+    {
+        QFETCH(QString, startDay);
+        const Date start = *Date::parseIso(startDay);
+        QFETCH(double, lent);
+        QFETCH(double, later);
+        QFETCH(QString, laterDay);
+        const Date laterDate = *Date::parseIso(laterDay);
+        QFETCH(bool, withHistory);
+        QFETCH(bool, quick);
+        const LprHistory &history = withHistory ? published() : LprHistory();
+        const std::vector<CashFlow> flows{{start, -lent}, {laterDate, later}};
+        QCOMPARE(surelyWithinCap(start, flows, history), quick);
+        if (quick) {
+            const RateCheck check = checkRate(RateType::Year, 10, start, flows, history);
+            QVERIFY(check.effectiveAnnualRate && !check.aboveCap);
+        }
+    }
+
     void paymentsOfTheSameDayAreOne()
     {
         const LoanRecord loan = oneYearLoan(LoanPlan::InterestFirst, d("2023-01-10"));
