@@ -123,10 +123,10 @@ public:
         row.principalUnscheduled = m_flows.size() > 1 && left >= 0.01 ? 1 : 0;
         if (m_flows.size() < 2)
             return;
-        // Most loans are well within the cap, which one pass over the payments shows; the
-        // rate itself is solved for only for the others.
-        if (surelyWithinCap(start, m_flows, m_history)) {
-            row.aboveLegalCap = 0;
+        // Most loans are clearly within or above the cap, which one pass over the payments
+        // shows; the rate itself is solved for only for the others.
+        if (const std::optional<bool> above = aboveCapWithoutSolving(start, m_flows, m_history)) {
+            row.aboveLegalCap = *above ? 1 : 0;
             return;
         }
         const RateCheck check =
