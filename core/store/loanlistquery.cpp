@@ -10,23 +10,25 @@ namespace lend {
 
 namespace {
 
-// The earliest open line is found through the partial index of open lines (MainID, YDDate), and
-// the overdue-interest total through the (MainID, YCGHLX) index alone: both cost one index step
-// per listed loan, so a short list is quick and the whole book stays within a scan of the lines.
-// Two open lines on the same date give the one entered first.
+// The earliest open line's figures come from the covering partial index of open lines (MainID,
+// YDDate, …), and the overdue-interest total from the (MainID, YCGHLX) index: index steps per
+// listed loan and never a page of the lines' table, so a short list is quick and the whole book
+// stays near a scan of the lines. Two open lines on the same date give the one entered first.
 const char *const kSelect = R"SQL(
 SELECT m.ID, m.BillID, m.ClientID, b.Name, m.JDStart, m.JDEnd, m.Total, m.LLType, m.LLRate,
        m.JDStyle, m.YingHTotal, m.YiHTotal,
-       o.YDDate, o.PayTotal - ifnull(o.GHTotal, 0), o.YCGHLXGHStu,
+       (SELECT YDDate FROM TDKYDDetail WHERE MainID = m.ID AND (GHStu = 0 OR GHStu = 2)
+        ORDER BY YDDate, ID LIMIT 1),
+       (SELECT PayTotal - ifnull(GHTotal, 0) FROM TDKYDDetail
+        WHERE MainID = m.ID AND (GHStu = 0 OR GHStu = 2) ORDER BY YDDate, ID LIMIT 1),
+       (SELECT YCGHLXGHStu FROM TDKYDDetail WHERE MainID = m.ID AND (GHStu = 0 OR GHStu = 2)
+        ORDER BY YDDate, ID LIMIT 1),
        m.FinStu, (SELECT sum(YCGHLX) FROM TDKYDDetail WHERE MainID = m.ID),
        m.ML, m.MLFin, m.SalerID, b.LinkName, b.Tel, b.Mobile, b.Address,
        m.UseFor, m.ZJCode, m.Industry, m.ClientType, m.MortgageAssets, m.XYXT, m.OcrDate,
        m.YWJB, m.desp, m.SZStu
 FROM TDKMain m
 LEFT JOIN TBuy b ON b.ID = m.ClientID
-LEFT JOIN TDKYDDetail o ON o.ID = (SELECT ID FROM TDKYDDetail
-                                   WHERE MainID = m.ID AND (GHStu = 0 OR GHStu = 2)
-                                   ORDER BY YDDate, ID LIMIT 1)
 WHERE 1 = 1)SQL";
 
 SqlConditions conditionsOf(const LoanListFilter &filter, Date today)

@@ -223,7 +223,8 @@ void fillPublishedLpr(Database &db)
 // the loan report, the fund position and each listed loan's schedule; the open lines by state
 // and agreed date (partial: settled lines never appear in the due list) serve the due list and
 // the overdue run's count; the loan's party and give-up flag by bill number serve the due list's join, and
-// each loan's party and amount in key order the loan report.
+// each loan's party and amount in key order the loan report; each loan's open lines by date
+// hold what the loan list shows of the earliest one.
 const char *const kVersion3 = R"SQL(
 CREATE INDEX TDKYDDetail_Figures
   ON TDKYDDetail(MainID, ID, YDDate, GHStu, PayBJ, PayLX, PayTotal, BJLift, GHBJ, GHLX);
@@ -233,6 +234,10 @@ CREATE INDEX TDKYDDetail_OpenByDate
   WHERE GHStu = 0 OR GHStu = 2;
 CREATE INDEX TDKMain_BillIDParty ON TDKMain(BillID, ClientID, SZStu);
 CREATE INDEX TDKMain_Figures ON TDKMain(ID, ClientID, Total);
+DROP INDEX TDKYDDetail_OpenByLoan;
+CREATE INDEX TDKYDDetail_OpenByLoan
+  ON TDKYDDetail(MainID, YDDate, ID, GHStu, PayTotal, GHTotal, YCGHLXGHStu)
+  WHERE GHStu = 0 OR GHStu = 2;
 )SQL";
 
 // One step from version k-1 to k: its script, then the rows it starts with.
