@@ -113,7 +113,8 @@ void registerFloors()
 
 // --- Registration of the operations, one function per group of query classes. A new query
 // of core/store gets its line in the group it belongs to, or a group of its own listed in
-// registerOperations(); its floor is the line scan unless it copies files. ------------------
+// registerOperations(); its floor is the line scan unless it copies files or, for the start,
+// is the list it ends with. -------------------------------------------------------------------
 
 void registerLists()
 {
@@ -186,6 +187,22 @@ void registerReports()
     }
 }
 
+// What the program does from its start to a filled loan list, beside the list's own query:
+// opening the data folder (key derivation, structure check), the parameters, whether the
+// day's overdue run is due, then the default loan list. The window's grid is measured by
+// bench_datagrid.
+void registerStart()
+{
+    add("StartToLoanList", "LoanList", 5, [](benchmark::State &state) {
+        for (auto _ : state) {
+            Database db = g_book.folder->openExisting(AppSettings::databaseKey());
+            benchmark::DoNotOptimize(ParameterStore(db).load());
+            benchmark::DoNotOptimize(OverdueInterestRun(db, *g_book.clock).readiness());
+            countRows(state, LoanListQuery(db, *g_book.clock).run(LoanListFilter{}));
+        }
+    });
+}
+
 // Changes the working copy: registered after every query.
 void registerDailyRun()
 {
@@ -227,6 +244,7 @@ void registerOperations()
     registerLists();
     registerDueLists();
     registerReports();
+    registerStart();
     registerDailyRun();
     registerBackup();
 }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 using namespace lend;
 
@@ -39,22 +40,46 @@ QList<GridColumn> columns()
              .pickList = {"未还", "已还", "部分还"}}};
 }
 
-RowSet book()
+RowSet makeBook()
 {
-    static const RowSet rows = [] {
-        const QStringList names{"张三", "李四", "王五", "赵六", "钱七", "孙八", "周九", "吴十"};
-        RowSet r({"ID", "BillID", "ClientName", "YDDate", "PayBJ", "PayLX", "GHStu"});
-        r.reserve(bookRows);
-        for (int i = 0; i < bookRows; ++i) {
-            r.appendRow({i, QStringLiteral("D2024%1").arg(i, 6, 10, QLatin1Char('0')),
-                         names[(i * 7) % names.size()] + QString::number(i % 97),
-                         QDate(2020, 1, 1).addDays((i * 37) % 2000), 1000.0 + (i % 113) * 17.5,
-                         (i % 113) * 0.75, i % 3});
-        }
-        return r;
-    }();
+    const QStringList names{"张三", "李四", "王五", "赵六", "钱七", "孙八", "周九", "吴十"};
+    RowSet r({"ID", "BillID", "ClientName", "YDDate", "PayBJ", "PayLX", "GHStu"});
+    r.reserve(bookRows);
+    for (int i = 0; i < bookRows; ++i) {
+        r.appendRow({i, QStringLiteral("D2024%1").arg(i, 6, 10, QLatin1Char('0')),
+                     names[(i * 7) % names.size()] + QString::number(i % 97),
+                     QDate(2020, 1, 1).addDays((i * 37) % 2000), 1000.0 + (i % 113) * 17.5,
+                     (i % 113) * 0.75, i % 3});
+    }
+    return r;
+}
+
+const RowSet &book()
+{
+    static const RowSet rows = makeBook();
     return rows;
 }
+
+// Bytes handed out by malloc, large blocks (taken straight from the system) included.
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// What the row store holds per cell: the heap it takes for the whole book (the values and the
+// texts they own) divided by the number of cells, reported as the counter bytesPerCell.
+void rowStoreBytesPerCell(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const size_t before = heapInUse();
+        const RowSet rows = makeBook();
+        const size_t after = heapInUse();
+        state.counters["bytesPerCell"] = static_cast<double>(after - before) /
+                                         (static_cast<double>(rows.rowCount()) * rows.fieldCount());
+    }
+}
+BENCHMARK(rowStoreBytesPerCell)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void setRows(benchmark::State &state)
 {

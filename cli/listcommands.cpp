@@ -97,8 +97,19 @@ int runLoans(const Arguments &args, const Context &context)
 
     Database db = openLedgerDatabase(context);
     filter.hintDays = reminderLeadDays(db);
-    const auto rows = LoanListQuery(db, context.clock()).run(filter.withNeedsAttentionApplied());
-    writeList(context.out(), format, listRows(LoanListQuery::columns(), rows));
+    const LoanListQuery query(db, context.clock());
+    if (format == Format::Table) {
+        writeList(
+            context.out(), format,
+            listRows(LoanListQuery::columns(), query.run(filter.withNeedsAttentionApplied())));
+        return ExitSuccess;
+    }
+    // Programs get each row as it is read: the whole book never sits in memory.
+    const ListRowCells<LoanListRow> cells(LoanListQuery::columns());
+    ListStream stream(context.out(), format, cells.columns());
+    query.forEach(filter.withNeedsAttentionApplied(),
+                  [&](const LoanListRow &row) { stream.add(cells.cells(row)); });
+    stream.finish();
     return ExitSuccess;
 }
 

@@ -234,6 +234,43 @@ void writeList(QTextStream &out, Format format, const ListRows &rows)
     }
 }
 
+ListStream::ListStream(QTextStream &out, Format format, QList<ListRows::Column> columns)
+    : m_out(out), m_format(format), m_columns(std::move(columns))
+{
+    if (m_format == Format::Csv) {
+        QStringList keys;
+        for (const ListRows::Column &column : m_columns)
+            keys << csvField(column.key);
+        m_out << keys.join(u',') << '\n';
+    } else {
+        m_out << u'[';
+    }
+}
+
+void ListStream::add(const QList<ListCell> &cells)
+{
+    if (m_format == Format::Csv) {
+        QStringList fields;
+        for (const ListCell &cell : cells)
+            fields << csvField(cell.forCsv());
+        m_out << fields.join(u',') << '\n';
+        return;
+    }
+    QList<QPair<QString, QString>> members;
+    for (qsizetype c = 0; c < m_columns.size(); ++c)
+        members.append({m_columns.at(c).key, cells.at(c).json()});
+    if (!m_first)
+        m_out << u',';
+    m_out << jsonObject(members);
+    m_first = false;
+}
+
+void ListStream::finish()
+{
+    if (m_format == Format::Json)
+        m_out << "]\n";
+}
+
 void writeOutcome(QTextStream &out, Format format, const QString &sentence,
                   const QList<Fact> &facts)
 {

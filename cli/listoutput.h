@@ -77,25 +77,63 @@ struct ListRows
     QList<QList<ListCell>> rows;
 };
 
+// CSV or JSON written a row at a time as the rows are read, so that memory stays the same
+// whatever the number of rows; the bytes are those writeList writes for the same rows. The
+// table for people needs every row before its first line (column widths, footers) and is
+// written by writeList.
+class ListStream
+{
+public:
+    ListStream(QTextStream &out, Format format, QList<ListRows::Column> columns);
+    void add(const QList<ListCell> &cells);
+    // Closes the JSON array; nothing further for CSV.
+    void finish();
+
+private:
+    QTextStream &m_out;
+    Format m_format;
+    QList<ListRows::Column> m_columns;
+    bool m_first = true;
+};
+
+// The printed columns of a list and the cells of one of its rows, for a ListStream.
+template <typename Row> class ListRowCells
+{
+public:
+    explicit ListRowCells(const ListColumns<Row> &columns)
+    {
+        for (const ListColumn<Row> &column : columns) {
+            if (column.hidden)
+                continue;
+            m_printed.push_back(&column);
+            m_columns.append({column.field, column.title, column.footer});
+        }
+    }
+    const QList<ListRows::Column> &columns() const { return m_columns; }
+    QList<ListCell> cells(const Row &row) const
+    {
+        QList<ListCell> cells;
+        cells.reserve(static_cast<qsizetype>(m_printed.size()));
+        for (const ListColumn<Row> *column : m_printed)
+            cells.append(ListCell::ofColumn(column->value(row), column->kind, column->decimals,
+                                            column->codeCaptions, column->codeNames));
+        return cells;
+    }
+
+private:
+    std::vector<const ListColumn<Row> *> m_printed;
+    QList<ListRows::Column> m_columns;
+};
+
 // The columns the grid does not hide, keyed by their fields, and a row of cells per row.
 template <typename Row>
 ListRows listRows(const ListColumns<Row> &columns, const std::vector<Row> &rows)
 {
+    const ListRowCells<Row> cells(columns);
     ListRows list;
-    std::vector<const ListColumn<Row> *> printed;
-    for (const ListColumn<Row> &column : columns) {
-        if (column.hidden)
-            continue;
-        printed.push_back(&column);
-        list.columns.append({column.field, column.title, column.footer});
-    }
-    for (const Row &row : rows) {
-        QList<ListCell> cells;
-        for (const ListColumn<Row> *column : printed)
-            cells.append(ListCell::ofColumn(column->value(row), column->kind, column->decimals,
-                                            column->codeCaptions, column->codeNames));
-        list.rows.append(cells);
-    }
+    list.columns = cells.columns();
+    for (const Row &row : rows)
+        list.rows.append(cells.cells(row));
     return list;
 }
 

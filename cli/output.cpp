@@ -23,6 +23,8 @@ QString padded(const QString &text, int width, bool right)
     return right ? fill + text : text + fill;
 }
 
+} // namespace
+
 QString csvField(const QString &text)
 {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
@@ -32,8 +34,6 @@ QString csvField(const QString &text)
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
 }
-
-} // namespace
 
 QStringList formatNames()
 {

@@ -83,6 +83,8 @@ QString jsonArray(const Rows &rows);
 // JSON pieces: a quoted and escaped string, a number (null when not finite), and an object of
 // members whose values are already JSON text, written in the given order.
 QString jsonString(const QString &text);
+// A CSV field: quoted, with doubled quotes, when it holds a comma, a quote or a line break.
+QString csvField(const QString &text);
 QString jsonNumber(double value);
 QString jsonObject(const QList<QPair<QString, QString>> &members);
 

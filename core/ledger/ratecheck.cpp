@@ -3,6 +3,7 @@
 #include "core/common/money.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace lend {
@@ -12,6 +13,8 @@ namespace {
 // Rates within this distance of the cap count as equal to it: what the percent display with
 // two decimals cannot tell apart is no warning.
 constexpr double kRateTolerance = 1e-6;
+// The highest rate the solver looks for (10^14 % a year), as a fraction.
+constexpr double kHighestSolvedRate = 1e12;
 
 } // namespace
 
@@ -67,6 +70,43 @@ RateCheck checkRate(RateType rateType, double rate, Date start,
         check.interestAboveCap = std::max(0.0, valueOn(payments, *check.legalCap / 100, last));
     }
     return check;
+}
+
+std::optional<bool> aboveCapWithoutSolving(Date start, const std::vector<CashFlow> &payments,
+                                           const LprHistory &history)
+{
+    const std::optional<double> cap = legalCapOn(start, history);
+    if (!cap)
+        return std::nullopt;
+    double atStart = 0;
+    double scale = 0;
+    bool later = false;
+    for (const CashFlow &f : payments) {
+        if (f.date < start || !std::isfinite(f.amount) || (f.date > start && f.amount < 0))
+            return std::nullopt;
+        if (f.date == start)
+            atStart += f.amount;
+        later = later || (f.date > start && f.amount > 0);
+        scale = std::max(scale, std::fabs(f.amount));
+    }
+    if (!later || atStart >= 0)
+        return std::nullopt;
+    // The payments' value on the start day at a yearly rate; values within the solver's own
+    // "nothing left" of zero are left to checkRate.
+    const auto valueAt = [&](double rate) {
+        const double logBase = std::log1p(rate);
+        double value = 0;
+        for (const CashFlow &f : payments)
+            value += f.amount * std::exp(-((f.date - start) / 365.0) * logBase);
+        return value;
+    };
+    const double margin = 1e-6 * scale;
+    const double atCap = valueAt((*cap + kRateTolerance) / 100);
+    if (atCap < -margin)
+        return false;
+    if (atCap > margin && valueAt(kHighestSolvedRate) < -margin)
+        return true;
+    return std::nullopt;
 }
 
 RateCheck checkLoanRate(const LoanRecord &loan, const LprHistory &history)

@@ -41,6 +41,15 @@ RateCheck checkRate(RateType rateType, double rate, Date start,
                     const std::vector<CashFlow> &payments, const LprHistory &history);
 RateCheck checkLoanRate(const LoanRecord &loan, const LprHistory &history);
 
+// checkRate's aboveCap for a loan that has an effective rate, told without solving for the
+// rate where that is certain: money lent out on `start` and paid back later in payments none of
+// which is negative have one effective rate, and their value falls as the rate rises, so the
+// rate is above the cap exactly when the payments are still worth more than nothing at the cap
+// (and below 10^14 % when worth less than nothing there). Nothing whenever only checkRate can
+// tell: a rate close to the cap, other payments, no cap known.
+std::optional<bool> aboveCapWithoutSolving(Date start, const std::vector<CashFlow> &payments,
+                                           const LprHistory &history);
+
 // A financing record seen by the business: the money received at the start and every payment
 // to the provider; its effective rate is the yearly cost of the borrowing.
 struct FinancingRates

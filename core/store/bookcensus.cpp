@@ -50,8 +50,8 @@ BookCensus BookCensus::take(Database &db, Date today)
 
 LineScan LineScan::loanLines(Database &db)
 {
-    Statement st =
-        db.prepare(QStringLiteral("SELECT count(*), total(PayBJ), total(PayLX) FROM TDKYDDetail"));
+    Statement st = db.prepare(
+        QStringLiteral("SELECT count(*), total(PayBJ), total(PayLX) FROM TDKYDDetail NOT INDEXED"));
     LineScan scan;
     if (st.step()) {
         scan.lines = st.integer(0);

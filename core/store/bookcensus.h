@@ -36,7 +36,8 @@ struct BookCensus
     friend bool operator==(const BookCensus &, const BookCensus &) = default;
 };
 
-// One full pass over the loan agreement lines.
+// One full pass over the loan agreement lines: over the table itself, never over a narrower
+// covering index, so that it stays the same yardstick whatever indexes the book has.
 struct LineScan
 {
     qint64 lines = 0;

@@ -5,6 +5,7 @@
 #include "core/store/database.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace lend {
@@ -12,13 +13,18 @@ namespace lend {
 class DatabaseFile
 {
 public:
-    // Writes a consistent copy of the open database `source` to `targetPath`, encrypted with
-    // `key` (the key `source` was opened with). The copy is taken with SQLite's online backup in
-    // one step, so it holds one committed state even while the program keeps the database open.
-    // `targetPath` must not exist yet, and `source` must not be inside a transaction (its
-    // uncommitted changes are no committed state). Throws StoreError; a failed copy leaves no
-    // file behind.
-    static void snapshot(Database &source, const QString &targetPath, const QString &key);
+    // How far a copy is, from 0.0 to 1.0, heard on the calling thread.
+    using Progress = std::function<void(double done)>;
+
+    // Writes a consistent copy of the open database `source` to `targetPath`: its encrypted
+    // bytes as they are, copied while a read transaction keeps every writer off, so it holds one
+    // committed state even while the program keeps the database open and costs one file copy.
+    // The copy is then opened with `key` (the key `source` was opened with) and its structure
+    // version read. `targetPath` must not exist yet, and `source` must not be inside a
+    // transaction (its uncommitted changes are no committed state). Throws StoreError; a failed
+    // copy leaves no file behind.
+    static void snapshot(Database &source, const QString &targetPath, const QString &key,
+                         const Progress &progress = {});
 
     // The check a file failed in verify(), and the engine's word on it.
     enum class Check { Opening, Key, CipherIntegrity, Integrity, Version, Structure };

@@ -7,14 +7,16 @@ namespace lend {
 namespace {
 
 // Lines join their loan on the bill number. A line whose loan is given up (SZStu 1) is left
-// out; a line without a loan row stays, with an empty name. The (GHStu, YDDate) index reads
-// only the open lines of the range.
+// out; a line without a loan row stays, with an empty name. The covering index of open lines
+// by (GHStu, YDDate) reads only the open lines of the range and every column taken from them,
+// and the loan's party and give-up flag come from the covering index by bill number: neither
+// table's pages are read.
 const char *const kSelect = R"SQL(
 SELECT d.ID, d.MainID, d.BillID, b.Name, d.SortIdx, d.YDDate, d.BJLift, d.PayBJ, d.PayLX,
        d.PayTotal, d.GHTotal, d.NeedGH, d.GHStu, d.YCGHLX, d.YCGHLXGHStu, d.RecentTZDate,
        d.RecentTZDesp, d.GHBJ, d.GHLX
 FROM TDKYDDetail d
-LEFT JOIN TDKMain m ON m.BillID = d.BillID
+LEFT JOIN TDKMain m INDEXED BY TDKMain_BillIDParty ON m.BillID = d.BillID
 LEFT JOIN TBuy b ON b.ID = m.ClientID
 WHERE (d.GHStu = 0 OR d.GHStu = 2) AND d.YDDate < ? AND ifnull(m.SZStu, 0) <> 1)SQL";
 

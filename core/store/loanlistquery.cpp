@@ -10,23 +10,25 @@ namespace lend {
 
 namespace {
 
-// The earliest open line is found through the partial index of open lines (MainID, YDDate), and
-// the overdue-interest total through the (MainID, YCGHLX) index alone: both cost one index step
-// per listed loan, so a short list is quick and the whole book stays within a scan of the lines.
-// Two open lines on the same date give the one entered first.
+// The earliest open line's figures come from the covering partial index of open lines (MainID,
+// YDDate, …), and the overdue-interest total from the (MainID, YCGHLX) index: index steps per
+// listed loan and never a page of the lines' table, so a short list is quick and the whole book
+// stays near a scan of the lines. Two open lines on the same date give the one entered first.
 const char *const kSelect = R"SQL(
 SELECT m.ID, m.BillID, m.ClientID, b.Name, m.JDStart, m.JDEnd, m.Total, m.LLType, m.LLRate,
        m.JDStyle, m.YingHTotal, m.YiHTotal,
-       o.YDDate, o.PayTotal - ifnull(o.GHTotal, 0), o.YCGHLXGHStu,
+       (SELECT YDDate FROM TDKYDDetail WHERE MainID = m.ID AND (GHStu = 0 OR GHStu = 2)
+        ORDER BY YDDate, ID LIMIT 1),
+       (SELECT PayTotal - ifnull(GHTotal, 0) FROM TDKYDDetail
+        WHERE MainID = m.ID AND (GHStu = 0 OR GHStu = 2) ORDER BY YDDate, ID LIMIT 1),
+       (SELECT YCGHLXGHStu FROM TDKYDDetail WHERE MainID = m.ID AND (GHStu = 0 OR GHStu = 2)
+        ORDER BY YDDate, ID LIMIT 1),
        m.FinStu, (SELECT sum(YCGHLX) FROM TDKYDDetail WHERE MainID = m.ID),
        m.ML, m.MLFin, m.SalerID, b.LinkName, b.Tel, b.Mobile, b.Address,
        m.UseFor, m.ZJCode, m.Industry, m.ClientType, m.MortgageAssets, m.XYXT, m.OcrDate,
        m.YWJB, m.desp, m.SZStu
 FROM TDKMain m
 LEFT JOIN TBuy b ON b.ID = m.ClientID
-LEFT JOIN TDKYDDetail o ON o.ID = (SELECT ID FROM TDKYDDetail
-                                   WHERE MainID = m.ID AND (GHStu = 0 OR GHStu = 2)
-                                   ORDER BY YDDate, ID LIMIT 1)
 WHERE 1 = 1)SQL";
 
 SqlConditions conditionsOf(const LoanListFilter &filter, Date today)
@@ -96,6 +98,52 @@ LoanListRow readRow(const Statement &st)
     row.givenUp = static_cast<int>(st.integer(33));
     return row;
 }
+
+// Both flags come from the loan's lines in key order, the order of its schedule, read through
+// the covering index of line figures in loan and key order.
+class LineFlags
+{
+public:
+    LineFlags(Database &db, LprHistory history)
+        : m_history(std::move(history)),
+          m_lines(db.prepare(QStringLiteral("SELECT YDDate, PayTotal, BJLift - PayBJ FROM "
+                                            "TDKYDDetail WHERE MainID = ? ORDER BY ID")))
+    {
+    }
+
+    void add(LoanListRow &row)
+    {
+        const Date start = row.startDate ? row.startDate->date() : Date();
+        m_flows.clear();
+        m_flows.push_back({start, -row.amount});
+        double left = 0;
+        m_lines.bind(1, row.id);
+        while (m_lines.step()) {
+            const std::optional<DateTime> due = m_lines.dateTime(0);
+            m_flows.push_back({due ? due->date() : start, m_lines.real(1)});
+            left = m_lines.real(2);
+        }
+        m_lines.reset();
+        row.principalUnscheduled = m_flows.size() > 1 && left >= 0.01 ? 1 : 0;
+        if (m_flows.size() < 2)
+            return;
+        // Most loans are clearly within or above the cap, which one pass over the payments
+        // shows; the rate itself is solved for only for the others.
+        if (const std::optional<bool> above = aboveCapWithoutSolving(start, m_flows, m_history)) {
+            row.aboveLegalCap = *above ? 1 : 0;
+            return;
+        }
+        const RateCheck check =
+            checkRate(rateTypeFromCode(row.rateType), row.rate, start, m_flows, m_history);
+        if (check.effectiveAnnualRate)
+            row.aboveLegalCap = check.aboveCap ? 1 : 0;
+    }
+
+private:
+    LprHistory m_history;
+    Statement m_lines;
+    std::vector<CashFlow> m_flows;
+};
 
 } // namespace
 
@@ -250,51 +298,24 @@ LoanListFilter LoanListFilter::withNeedsAttentionApplied() const
 
 std::vector<LoanListRow> LoanListQuery::run(const LoanListFilter &filter) const
 {
+    std::vector<LoanListRow> rows;
+    forEach(filter, [&rows](const LoanListRow &row) { rows.push_back(row); });
+    return rows;
+}
+
+void LoanListQuery::forEach(const LoanListFilter &filter,
+                            const std::function<void(const LoanListRow &)> &take) const
+{
     const SqlConditions conditions =
         conditionsOf(filter.withNeedsAttentionApplied(), m_clock.today());
     Statement st = m_db.prepare(QString::fromUtf8(kSelect) + conditions.andClause() +
                                 QStringLiteral(" ORDER BY m.BillID DESC"));
     conditions.bind(st);
-    std::vector<LoanListRow> rows;
-    while (st.step())
-        rows.push_back(readRow(st));
-    addLineFlags(rows);
-    return rows;
-}
-
-// Both flags come from the loan's lines: the rate check from every line's date and amount, the
-// principal left from the last line in key order (the order of its schedule). The day is read
-// as its serial (days since 1899-12-30, Julian day 2415018.5) so no date text is parsed.
-void LoanListQuery::addLineFlags(std::vector<LoanListRow> &rows) const
-{
-    const LprHistory history = LprStore(m_db, m_clock).history();
-    Statement lines = m_db.prepare(QStringLiteral(
-        "SELECT ID, CAST(julianday(substr(YDDate, 1, 10)) - 2415018.5 AS INTEGER), PayTotal, "
-        "BJLift - PayBJ FROM TDKYDDetail WHERE MainID = ?"));
-    std::vector<CashFlow> flows;
-    for (LoanListRow &row : rows) {
-        const Date start = row.startDate ? row.startDate->date() : Date();
-        flows.clear();
-        flows.push_back({start, -row.amount});
-        qint64 lastId = -1;
-        double left = 0;
-        lines.bind(1, row.id);
-        while (lines.step()) {
-            const Date due = lines.isNull(1) ? start : Date::fromSerial(int(lines.integer(1)));
-            flows.push_back({due, lines.real(2)});
-            if (lines.integer(0) > lastId) {
-                lastId = lines.integer(0);
-                left = lines.real(3);
-            }
-        }
-        lines.reset();
-        row.principalUnscheduled = lastId >= 0 && left >= 0.01 ? 1 : 0;
-        if (lastId < 0)
-            continue;
-        const RateCheck check =
-            checkRate(rateTypeFromCode(row.rateType), row.rate, start, flows, history);
-        if (check.effectiveAnnualRate)
-            row.aboveLegalCap = check.aboveCap ? 1 : 0;
+    LineFlags flags(m_db, LprStore(m_db, m_clock).history());
+    while (st.step()) {
+        LoanListRow row = readRow(st);
+        flags.add(row);
+        take(row);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/store/listcolumn.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -91,13 +92,15 @@ public:
     LoanListQuery(Database &db, const Clock &clock) : m_db(db), m_clock(clock) {}
 
     std::vector<LoanListRow> run(const LoanListFilter &filter) const;
+    // The same rows in the same order, each handed to `take` as soon as it is read, so that a
+    // caller that writes them out holds one row at a time whatever the size of the book.
+    void forEach(const LoanListFilter &filter,
+                 const std::function<void(const LoanListRow &)> &take) const;
 
     // The list's columns in the grid's order.
     static const ListColumns<LoanListRow> &columns();
 
 private:
-    void addLineFlags(std::vector<LoanListRow> &rows) const;
-
     Database &m_db;
     const Clock &m_clock;
 };

@@ -85,14 +85,15 @@ struct Charges
 Charges readCharges(Database &db, const DateTime &now, Date today)
 {
     // Only lines whose agreed date lies before today are overdue: none is charged on its due
-    // day, so the day count is never negative. The unary "+" keeps SQLite from the GHStu and
-    // YDDate indexes: a plain pass over the table in ID order is faster than a look-up per
-    // index entry when a large part of the table qualifies.
+    // day, so the day count is never negative. The open lines by date hold every column read
+    // here, so only the overdue part of that index is read, never the table's pages; the lines
+    // are then taken in key order, which keeps the writes close together.
     Statement lines = db.prepare(QStringLiteral(
         "SELECT d.ID, d.MainID, julianday(?) - julianday(d.YDDate), d.PayTotal, d.YCGHLX, "
         "m.ID IS NOT NULL, m.LLType, m.LLRate, m.YingHTotal "
-        "FROM TDKYDDetail d LEFT JOIN TDKMain m ON m.ID = d.MainID "
-        "WHERE +d.GHStu = 0 AND +d.YDDate < ? ORDER BY d.ID"));
+        "FROM TDKYDDetail d INDEXED BY TDKYDDetail_OpenByDate "
+        "LEFT JOIN TDKMain m ON m.ID = d.MainID "
+        "WHERE d.GHStu = 0 AND d.YDDate < ? ORDER BY d.ID"));
     lines.bind(1, now.toIsoDateTime()).bind(2, today.toIso());
     Charges charges;
     while (lines.step()) {

@@ -219,6 +219,28 @@ void fillPublishedLpr(Database &db)
     }
 }
 
+// Version 3: covering indexes that hold exactly the columns the busiest reads take, so those
+// reads stay off the table pages. The figures of every loan line in loan and key order serve
+// the loan report, the fund position and each listed loan's schedule; the open lines by state
+// and agreed date (partial: settled lines never appear in the due list) serve the due list and
+// the overdue run's count; the loan's party and give-up flag by bill number serve the due list's join, and
+// each loan's party and amount in key order the loan report; each loan's open lines by date
+// hold what the loan list shows of the earliest one.
+const char *const kVersion3 = R"SQL(
+CREATE INDEX TDKYDDetail_Figures
+  ON TDKYDDetail(MainID, ID, YDDate, GHStu, PayBJ, PayLX, PayTotal, BJLift, GHBJ, GHLX);
+CREATE INDEX TDKYDDetail_OpenByDate
+  ON TDKYDDetail(GHStu, YDDate, MainID, BillID, SortIdx, BJLift, PayBJ, PayLX, PayTotal,
+                 GHTotal, NeedGH, YCGHLX, YCGHLXGHStu, RecentTZDate, RecentTZDesp, GHBJ, GHLX)
+  WHERE GHStu = 0 OR GHStu = 2;
+CREATE INDEX TDKMain_BillIDParty ON TDKMain(BillID, ClientID, SZStu);
+CREATE INDEX TDKMain_Figures ON TDKMain(ID, ClientID, Total);
+DROP INDEX TDKYDDetail_OpenByLoan;
+CREATE INDEX TDKYDDetail_OpenByLoan
+  ON TDKYDDetail(MainID, YDDate, ID, GHStu, PayTotal, GHTotal, YCGHLXGHStu)
+  WHERE GHStu = 0 OR GHStu = 2;
+)SQL";
+
 // One step from version k-1 to k: its script, then the rows it starts with.
 struct UpgradeStep
 {
@@ -228,7 +250,7 @@ struct UpgradeStep
 
 // The steps for k = 2, 3, ...; a new database is version 1 with every step applied, so a new
 // and an upgraded data folder have the same structure.
-const UpgradeStep kUpgrades[] = {{kVersion2, fillPublishedLpr}};
+const UpgradeStep kUpgrades[] = {{kVersion2, fillPublishedLpr}, {kVersion3, nullptr}};
 static_assert(std::size(kUpgrades) == Schema::kCurrentVersion - 1);
 
 void applyStep(Database &db, const UpgradeStep &step)

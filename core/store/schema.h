@@ -1,7 +1,8 @@
 // The ledger's tables, versioned with PRAGMA user_version. Version 1 is the data model the
 // program was first delivered with; each later version is a script that moves a database one
 // step forward, and the updater runs the same scripts. Version 2 adds the one-year LPR history
-// (TLPR) with the published rates.
+// (TLPR) with the published rates; version 3 adds covering indexes for the reports, the due
+// list and the whole loan list.
 #pragma once
 
 #include "core/store/database.h"
@@ -15,7 +16,7 @@ namespace lend {
 class Schema
 {
 public:
-    static constexpr int kCurrentVersion = 2;
+    static constexpr int kCurrentVersion = 3;
 
     // Creates every table, index and the one TPara row in an empty database.
     static void create(Database &db, const QString &clientVersion);

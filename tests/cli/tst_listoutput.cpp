@@ -105,6 +105,37 @@ private slots:
                                 "\"Desp\":\"\"}]"));
     }
 
+    // Rows written one at a time give the bytes of the whole list written at once, for no,
+    // one and several rows (the commas between JSON objects, CSV's quoted line breaks).
+    void streamedAsWrittenWhole_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("count");
+        for (const Format format : {Format::Csv, Format::Json}) {
+            const char *name = format == Format::Csv ? "csv" : "json";
+            for (const int count : {0, 1, 3})
+                QTest::addRow("%s, %d rows", name, count) << static_cast<int>(format) << count;
+        }
+    }
+
+    void streamedAsWrittenWhole()
+    {
+        QFETCH(int, format);
+        QFETCH(int, count);
+        const std::vector<Row> rows(kRows.begin(), kRows.begin() + count);
+        QString text;
+        QTextStream out(&text);
+        const ListRowCells<Row> cells(sampleColumns());
+        ListStream stream(out, Format(format), cells.columns());
+        for (const Row &row : rows)
+            stream.add(cells.cells(row));
+        stream.finish();
+        out.flush();
+        QCOMPARE(text, written(Format(format), listRows(sampleColumns(), rows)));
+        QCOMPARE(text.count(QStringLiteral("\"BillID\"")),
+                 Format(format) == Format::Json ? count : 0);
+    }
+
     void noFooterWithoutRowsOrFooters()
     {
         QCOMPARE(written(Format::Table, listRows(sampleColumns(), std::vector<Row>{})),

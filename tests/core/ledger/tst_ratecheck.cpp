@@ -224,6 +224,95 @@ private slots:
         QVERIFY(std::fabs(*xirr(flows) * 100 - *check.legalCap) < 1e-7);
     }
 
+    // The shortcut that needs no rate answers only what checkRate answers, and answers every
+    // loan clearly within or above the cap (14.6 % on 2023-03-15): a month's 1 % compounds to
+    // 12.7 %, 2 % to 26.8 %; 1.15 % lies just above the cap, where it may leave the answer to
+    // checkRate.
+    void capWithoutSolvingOnEveryPlan_data()
+    {
+        QTest::addColumn<LoanPlan>("plan");
+        QTest::addColumn<double>("monthlyRate");
+        QTest::addColumn<bool>("clear");
+        const std::pair<LoanPlan, const char *> plans[] = {
+            {LoanPlan::LumpSum, "lump sum"},
+            {LoanPlan::InterestFirst, "interest first"},
+            {LoanPlan::EqualPrincipal, "equal principal"},
+            {LoanPlan::Annuity, "annuity"},
+            {LoanPlan::PeriodicInterestAdvance, "interest in advance"}};
+        for (const auto &[plan, name] : plans) {
+            QTest::addRow("%s at 0.5 %%", name) << plan << 0.5 << true;
+            QTest::addRow("%s at 1 %%", name) << plan << 1.0 << true;
+            QTest::addRow("%s at 1.15 %%", name) << plan << 1.15 << false;
+            QTest::addRow("%s at 2 %%", name) << plan << 2.0 << true;
+        }
+    }
+    void capWithoutSolvingOnEveryPlan()
+    {
+        QFETCH(LoanPlan, plan);
+        QFETCH(double, monthlyRate);
+        QFETCH(bool, clear);
+        const Date start = d("2023-03-15");
+        LoanRecord loan = oneYearLoan(plan, start);
+        loan.header.rate = monthlyRate;
+        loan.schedule = Schedule();
+        applyLoanPlan(plan, loan.header.terms(), loan.schedule,
+                      loanPlanParams(plan, loan.header.terms(), loan.schedule));
+        const std::vector<CashFlow> flows = scheduleCashFlows(start, 100000, loan.schedule);
+        const RateCheck check = checkRate(RateType::Month, monthlyRate, start, flows, published());
+        const std::optional<bool> quick = aboveCapWithoutSolving(start, flows, published());
+        QVERIFY(check.effectiveAnnualRate);
+        if (quick)
+            QCOMPARE(*quick, check.aboveCap);
+        if (clear)
+            QVERIFY(quick);
+    }
+
+    // Plain loans are answered; payments the shortcut cannot reason about are left to the full
+    // check.
+    void capWithoutSolvingOrLeftToTheFullCheck_data()
+    {
+        QTest::addColumn<QString>("startDay");
+        QTest::addColumn<double>("lent");
+        QTest::addColumn<double>("later");
+        QTest::addColumn<QString>("laterDay");
+        QTest::addColumn<bool>("withHistory");
+        QTest::addColumn<int>("quick"); // -1 left to the full check, else 0 or 1
+        QTest::newRow("plain loan")
+            << "2023-03-15" << 100000.0 << 110000.0 << "2024-03-15" << true << 0;
+        QTest::newRow("above the cap")
+            << "2023-03-15" << 100000.0 << 130000.0 << "2024-03-15" << true << 1;
+        QTest::newRow("money back before the start")
+            << "2023-03-15" << 100000.0 << 110000.0 << "2023-03-01" << true << -1;
+        QTest::newRow("a negative payment later")
+            << "2023-03-15" << 100000.0 << -5000.0 << "2024-03-15" << true << -1;
+        QTest::newRow("nothing lent")
+            << "2023-03-15" << 0.0 << 110000.0 << "2024-03-15" << true << -1;
+        QTest::newRow("nothing paid back later")
+            << "2023-03-15" << 100000.0 << 0.0 << "2024-03-15" << true << -1;
+        QTest::newRow("no cap known")
+            << "2023-03-15" << 100000.0 << 110000.0 << "2024-03-15" << false << -1;
+    }
+    void capWithoutSolvingOrLeftToTheFullCheck()
+    {
+        QFETCH(QString, startDay);
+        const Date start = *Date::parseIso(startDay);
+        QFETCH(double, lent);
+        QFETCH(double, later);
+        QFETCH(QString, laterDay);
+        const Date laterDate = *Date::parseIso(laterDay);
+        QFETCH(bool, withHistory);
+        QFETCH(int, quick);
+        const LprHistory &history = withHistory ? published() : LprHistory();
+        const std::vector<CashFlow> flows{{start, -lent}, {laterDate, later}};
+        const std::optional<bool> found = aboveCapWithoutSolving(start, flows, history);
+        QCOMPARE(found ? int(*found) : -1, quick);
+        if (found) {
+            const RateCheck check = checkRate(RateType::Year, 10, start, flows, history);
+            QVERIFY(check.effectiveAnnualRate);
+            QCOMPARE(*found, check.aboveCap);
+        }
+    }
+
     void paymentsOfTheSameDayAreOne()
     {
         const LoanRecord loan = oneYearLoan(LoanPlan::InterestFirst, d("2023-01-10"));

@@ -213,7 +213,7 @@ private slots:
                      QStringLiteral("60"));
             QCOMPARE(firstValue(db, QStringLiteral("SELECT ClientVer FROM TPara")),
                      QStringLiteral("2026121201"));
-            QCOMPARE(Schema::version(db), 2); // upgraded on opening
+            QCOMPARE(Schema::version(db), Schema::kCurrentVersion); // upgraded on opening
             db.execScript(QStringLiteral("INSERT INTO TBuy (Name) VALUES ('新客户')"));
         }
         // What this engine wrote into the old file reads back here and in SQLCipher 3.
@@ -242,13 +242,19 @@ private slots:
         }
         QVERIFY(before.contains(QStringLiteral("TDKYDDetail=60")));
         Database db = folder.openExisting(defaultKey());
-        QCOMPARE(Schema::version(db), 2);
+        QCOMPARE(Schema::version(db), Schema::kCurrentVersion);
         QCOMPARE(version1RowCounts(db), before);
         QCOMPARE(lprRows(LprStore(db, SystemClock()).list()), lprRows(publishedLpr()));
 
         QTemporaryDir freshDir;
         Database fresh = DataFolder(freshDir.path()).openOrCreate(kTestKey);
         QCOMPARE(tableSql(db, QStringLiteral("TLPR")), tableSql(fresh, QStringLiteral("TLPR")));
+        // The covering indexes of later versions are there too, the same as in a new folder.
+        const QString indexes = QStringLiteral(
+            "SELECT name || ' ' || sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+            "ORDER BY name");
+        QCOMPARE(rows(db, indexes), rows(fresh, indexes));
+        QVERIFY(rows(db, indexes).join(u'\n').contains(QStringLiteral("TDKYDDetail_OpenByDate")));
         QCOMPARE(lprRows(LprStore(fresh, SystemClock()).list()), lprRows(publishedLpr()));
         QCOMPARE(lend::test::runSqlcipher3Shell(folder.databaseFile(), defaultKey(),
                                                 QStringLiteral("SELECT count(*) FROM TLPR;")),
