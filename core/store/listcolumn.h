@@ -94,12 +94,10 @@ template <typename Row> struct ListColumn
     ColumnFooter footer{};
     bool hidden = false; // the grid keeps it out of sight, lendctl does not print it
     int width = 80;      // pixels in the grid
-    // The grid's date or number pattern where it is not the kind's own ("yy-MM-dd"); lendctl
-    // ignores it.
+    // The grid's date or number pattern where it is not the kind's own ("第0期", "yy-MM-dd");
+    // lendctl ignores it.
     QString gridFormat{};
     std::function<ColumnValue(const Row &)> value{};
-    // The grid's display pattern where the kind's own does not fit ("第0期", "yy-MM-dd").
-    QString gridFormat{};
 
     // How many codes the grid's code table holds.
     qsizetype gridCodes() const { return gridCodeCount.value_or(codeCaptions.size()); }
