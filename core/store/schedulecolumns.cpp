@@ -89,4 +89,66 @@ const ListColumns<AgreementLine> &loanScheduleColumns()
     return columns;
 }
 
+const ListColumns<AgreementLine> &financingScheduleColumns()
+{
+    using Line = AgreementLine;
+    const auto amount = ColumnKind::Amount;
+    static const ListColumns<Line> columns{
+        {.field = "SortIdx",
+         .title = "付息批次",
+         .kind = ColumnKind::Integer,
+         .footer = ColumnFooter::count("共0期"),
+         .width = 70,
+         .gridFormat = "第0期",
+         .value = &Line::instalment},
+        {.field = "YDDate",
+         .title = "约定付息日期",
+         .kind = ColumnKind::Date,
+         .width = 90,
+         .gridFormat = "yy-MM-dd",
+         .value = [](const Line &l) { return ColumnValue(l.dueDate.date()); }},
+        {.field = "BJLift",
+         .title = "融资本金",
+         .kind = amount,
+         .decimals = 2,
+         .width = 90,
+         .value = &Line::principalBefore},
+        {.field = "PayBJ",
+         .title = "支付本金",
+         .kind = amount,
+         .decimals = 2,
+         .footer = ColumnFooter::sum(),
+         .width = 90,
+         .value = &Line::principalDue},
+        {.field = "PayLX",
+         .title = "支付利息",
+         .kind = amount,
+         .decimals = 2,
+         .footer = ColumnFooter::sum(),
+         .width = 80,
+         .value = &Line::interestDue},
+        {.field = "PayTotal",
+         .title = "应付金额",
+         .kind = amount,
+         .decimals = 2,
+         .footer = ColumnFooter::sum(),
+         .width = 90,
+         .value = &Line::amountDue},
+        {.field = "GHStu",
+         .title = "支付状态",
+         .kind = ColumnKind::Code,
+         .codeCaptions = {"未还", "已还"},
+         .width = 70,
+         .value = [](const Line &l) { return ColumnValue(int(l.state)); }},
+        {.field = "GHTotal",
+         .title = "已支付",
+         .kind = amount,
+         .decimals = 2,
+         .footer = ColumnFooter::sum(),
+         .width = 90,
+         .value = &Line::amountRepaid},
+    };
+    return columns;
+}
+
 } // namespace lend

@@ -10,6 +10,9 @@
 namespace lend {
 
 const ListColumns<AgreementLine> &loanScheduleColumns();
+// The financing editor's grid ("付息及归还约定") and its bill: a financing line is paid in full
+// or not at all and carries no late interest.
+const ListColumns<AgreementLine> &financingScheduleColumns();
 
 // The captions of the repayment state of a loan line: "未还", "已还", "部分还".
 QStringList repaymentStateCaptions();

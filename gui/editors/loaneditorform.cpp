@@ -2,6 +2,7 @@
 
 #include "core/ledger/ratetype.h"
 #include "core/store/schedulecolumns.h"
+#include "gui/editors/editorcontrols.h"
 #include "gui/widgets/controlnames.h"
 #include "gui/widgets/datagrid.h"
 #include "gui/widgets/listgrid.h"
@@ -15,7 +16,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,75 +27,29 @@
 
 namespace lend {
 
-namespace {
-
-QLabel *labelFor(const QString &text, QWidget *input)
-{
-    auto *label = new QLabel(text);
-    label->setBuddy(input);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLineEdit *lineEdit(const QString &name, bool readOnly = false)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(name);
-    edit->setReadOnly(readOnly);
-    return edit;
-}
-
-QComboBox *suggestionBox(const QString &name)
-{
-    auto *box = new QComboBox;
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
-QDateEdit *dateEdit(const QString &name)
-{
-    auto *edit = new QDateEdit;
-    edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-QPushButton *button(const QString &caption, const QString &name)
-{
-    auto *b = new QPushButton(caption);
-    nameButton(b, name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 LoanEditorForm buildLoanEditorForm(QDialog *window)
 {
     LoanEditorForm f;
 
     // Header: four label and field pairs a row.
-    f.billId = lineEdit(QStringLiteral("loanBillIdEdit"));
+    f.billId = editorLineEdit(QStringLiteral("loanBillIdEdit"));
     f.billId->setMaxLength(50);
     f.enteredAt = new QDateTimeEdit;
     f.enteredAt->setObjectName(QStringLiteral("loanEnteredAtEdit"));
     f.enteredAt->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     f.enteredAt->setCalendarPopup(true);
-    f.customer = lineEdit(QStringLiteral("loanCustomerEdit"), true);
+    f.customer = editorLineEdit(QStringLiteral("loanCustomerEdit"), true);
     f.customer->setToolTip(QStringLiteral("双击选择客户"));
     f.pickCustomer = new QToolButton;
     f.pickCustomer->setText(QStringLiteral("…"));
     nameControl(f.pickCustomer, QStringLiteral("loanPickCustomerButton"),
                 QStringLiteral("选择客户"));
-    f.tel = lineEdit(QStringLiteral("loanTelEdit"), true);
-    f.mobile = lineEdit(QStringLiteral("loanMobileEdit"), true);
-    f.address = lineEdit(QStringLiteral("loanAddressEdit"), true);
-    f.idNumber = lineEdit(QStringLiteral("loanIdNumberEdit"), true);
-    f.startDate = dateEdit(QStringLiteral("loanStartDateEdit"));
-    f.endDate = dateEdit(QStringLiteral("loanEndDateEdit"));
+    f.tel = editorLineEdit(QStringLiteral("loanTelEdit"), true);
+    f.mobile = editorLineEdit(QStringLiteral("loanMobileEdit"), true);
+    f.address = editorLineEdit(QStringLiteral("loanAddressEdit"), true);
+    f.idNumber = editorLineEdit(QStringLiteral("loanIdNumberEdit"), true);
+    f.startDate = editorDateEdit(QStringLiteral("loanStartDateEdit"));
+    f.endDate = editorDateEdit(QStringLiteral("loanEndDateEdit"));
     f.amount = newNumberEdit(kLoanAmountMask);
     f.amount->setObjectName(QStringLiteral("loanAmountEdit"));
     f.rateType = new QComboBox;
@@ -104,19 +58,19 @@ LoanEditorForm buildLoanEditorForm(QDialog *window)
     // The rate is shown with five decimals ("0.00000") and may be typed so.
     f.rate = newNumberEdit(kLoanRateMask.integerDigits, 5);
     f.rate->setObjectName(QStringLiteral("loanRateEdit"));
-    f.purpose = suggestionBox(QStringLiteral("loanPurposeBox"));
-    f.industry = suggestionBox(QStringLiteral("loanIndustryBox"));
-    f.clientType = suggestionBox(QStringLiteral("loanClientTypeBox"));
-    f.creditForm = suggestionBox(QStringLiteral("loanCreditFormBox"));
-    f.collateral = lineEdit(QStringLiteral("loanCollateralEdit"));
-    f.clerk = suggestionBox(QStringLiteral("loanClerkBox"));
+    f.purpose = editorSuggestionBox(QStringLiteral("loanPurposeBox"));
+    f.industry = editorSuggestionBox(QStringLiteral("loanIndustryBox"));
+    f.clientType = editorSuggestionBox(QStringLiteral("loanClientTypeBox"));
+    f.creditForm = editorSuggestionBox(QStringLiteral("loanCreditFormBox"));
+    f.collateral = editorLineEdit(QStringLiteral("loanCollateralEdit"));
+    f.clerk = editorSuggestionBox(QStringLiteral("loanClerkBox"));
     f.tiered = new QComboBox;
     f.tiered->setObjectName(QStringLiteral("loanTieredBox"));
     f.tiered->addItems(
         {QStringLiteral("不采用-按剩余本金计息"), QStringLiteral("采用-如10-20W按20W计息")});
-    f.totalDue = lineEdit(QStringLiteral("loanTotalDueEdit"), true);
-    f.totalRepaid = lineEdit(QStringLiteral("loanTotalRepaidEdit"), true);
-    f.waiting = lineEdit(QStringLiteral("loanWaitingEdit"), true);
+    f.totalDue = editorLineEdit(QStringLiteral("loanTotalDueEdit"), true);
+    f.totalRepaid = editorLineEdit(QStringLiteral("loanTotalRepaidEdit"), true);
+    f.waiting = editorLineEdit(QStringLiteral("loanWaitingEdit"), true);
     for (QLineEdit *total : {f.totalDue, f.totalRepaid, f.waiting})
         total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     f.finishState = new QComboBox;
@@ -142,7 +96,7 @@ LoanEditorForm buildLoanEditorForm(QDialog *window)
             ++row;
             column = 0;
         }
-        header->addWidget(labelFor(caption, input), row, column * 2);
+        header->addWidget(editorLabel(caption, input), row, column * 2);
         if (inputLayout)
             header->addLayout(inputLayout, row, column * 2 + 1, 1, span * 2 - 1);
         else
@@ -204,11 +158,11 @@ LoanEditorForm buildLoanEditorForm(QDialog *window)
         {LoanPlan::PeriodicInterestAdvance, "loanPeriodicInterestAdvanceButton"},
     };
     for (const auto &[plan, name] : plans) {
-        QPushButton *b = button(loanPlanCaption(plan), QLatin1String(name));
+        QPushButton *b = editorButton(loanPlanCaption(plan), QLatin1String(name));
         panel->addWidget(b);
         f.plans.append({plan, b});
     }
-    f.more = button(QStringLiteral("其他功能"), QStringLiteral("loanMoreButton"));
+    f.more = editorButton(QStringLiteral("其他功能"), QStringLiteral("loanMoreButton"));
     auto *menu = new QMenu(f.more);
     menu->setObjectName(QStringLiteral("loanMoreMenu"));
     f.adjustInterest = menu->addAction(QStringLiteral("调整应还利息"));
@@ -226,9 +180,9 @@ LoanEditorForm buildLoanEditorForm(QDialog *window)
     panel->addSpacing(6);
     panel->addWidget(f.more);
     panel->addSpacing(6);
-    f.addLine = button(QStringLiteral("增加"), QStringLiteral("loanAddLineButton"));
-    f.editLine = button(QStringLiteral("修改"), QStringLiteral("loanEditLineButton"));
-    f.deleteLine = button(QStringLiteral("删除"), QStringLiteral("loanDeleteLineButton"));
+    f.addLine = editorButton(QStringLiteral("增加"), QStringLiteral("loanAddLineButton"));
+    f.editLine = editorButton(QStringLiteral("修改"), QStringLiteral("loanEditLineButton"));
+    f.deleteLine = editorButton(QStringLiteral("删除"), QStringLiteral("loanDeleteLineButton"));
     panel->addWidget(f.addLine);
     panel->addWidget(f.editLine);
     panel->addWidget(f.deleteLine);
@@ -245,36 +199,21 @@ LoanEditorForm buildLoanEditorForm(QDialog *window)
     f.remark->setTabChangesFocus(true);
     f.remark->setMaximumHeight(90);
     auto *remarkRow = new QHBoxLayout;
-    remarkRow->addWidget(labelFor(QStringLiteral("备    注"), f.remark));
+    remarkRow->addWidget(editorLabel(QStringLiteral("备    注"), f.remark));
     remarkRow->addWidget(f.remark, 1);
 
-    f.attachments = new QTableWidget(0, 2);
-    nameControl(f.attachments, QStringLiteral("loanAttachmentList"),
-                QStringLiteral("客户相关附件文件"));
-    f.attachments->setHorizontalHeaderLabels({QStringLiteral("文件名称"), QStringLiteral("类型")});
-    f.attachments->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    f.attachments->verticalHeader()->hide();
-    f.attachments->setSelectionBehavior(QAbstractItemView::SelectRows);
-    f.attachments->setSelectionMode(QAbstractItemView::SingleSelection);
-    f.attachments->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    f.attachments->setMaximumHeight(110);
-    f.addFile = button(QStringLiteral("新增文档"), QStringLiteral("loanAddFileButton"));
-    f.importFolder = button(QStringLiteral("目录导入"), QStringLiteral("loanImportFolderButton"));
-    f.openFile = button(QStringLiteral("查看/修改(&E)"), QStringLiteral("loanOpenFileButton"));
-    f.removeFile = button(QStringLiteral("删除(&D)"), QStringLiteral("loanRemoveFileButton"));
-    auto *attachmentGroup = new QGroupBox(QStringLiteral("客户相关附件文件"));
-    auto *attachmentRow = new QHBoxLayout(attachmentGroup);
-    attachmentRow->addWidget(f.attachments, 1);
-    auto *fileButtons = new QVBoxLayout;
-    for (QPushButton *b : {f.addFile, f.importFolder, f.openFile, f.removeFile})
-        fileButtons->addWidget(b);
-    attachmentRow->addLayout(fileButtons);
+    const AttachmentControls files = buildAttachmentControls(QStringLiteral("loan"));
+    f.attachments = files.list;
+    f.addFile = files.add;
+    f.importFolder = files.import;
+    f.openFile = files.open;
+    f.removeFile = files.remove;
 
-    f.print = button(QStringLiteral("打印(&P)"), QStringLiteral("loanPrintBillButton"));
+    f.print = editorButton(QStringLiteral("打印(&P)"), QStringLiteral("loanPrintBillButton"));
     f.earlyRepayment =
-        button(QStringLiteral("提前还贷"), QStringLiteral("loanEarlyRepaymentButton"));
-    f.save = button(QStringLiteral("保存(&S)"), QStringLiteral("loanSaveButton"));
-    f.cancel = button(QStringLiteral("取消(&X)"), QStringLiteral("loanCancelButton"));
+        editorButton(QStringLiteral("提前还贷"), QStringLiteral("loanEarlyRepaymentButton"));
+    f.save = editorButton(QStringLiteral("保存(&S)"), QStringLiteral("loanSaveButton"));
+    f.cancel = editorButton(QStringLiteral("取消(&X)"), QStringLiteral("loanCancelButton"));
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(f.print);
     bottom->addStretch(1);
@@ -286,7 +225,7 @@ LoanEditorForm buildLoanEditorForm(QDialog *window)
     layout->addLayout(header);
     layout->addWidget(scheduleGroup, 1);
     layout->addLayout(remarkRow);
-    layout->addWidget(attachmentGroup);
+    layout->addWidget(files.group);
     layout->addLayout(bottom);
     return f;
 }

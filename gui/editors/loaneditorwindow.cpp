@@ -8,6 +8,7 @@
 #include "core/store/storeerror.h"
 #include "gui/editors/agreementlinedialog.h"
 #include "gui/editors/decimaldialog.h"
+#include "gui/editors/editorcontrols.h"
 #include "gui/editors/loanbill.h"
 #include "gui/editors/repaymentdialog.h"
 #include "gui/editors/scheduleparamsdialog.h"
@@ -42,18 +43,6 @@ namespace lend {
 namespace {
 
 constexpr int kRemarkLength = 250;
-
-void showText(QLineEdit *edit, const QString &text)
-{
-    if (edit->text() != text)
-        edit->setText(text);
-}
-
-void showText(QComboBox *box, const QString &text)
-{
-    if (box->currentText() != text)
-        box->setCurrentText(text);
-}
 
 void fillSuggestions(QComboBox *box, LoanStore &store, const QString &column)
 {
@@ -296,24 +285,15 @@ void LoanEditorWindow::refresh()
     m_refreshing = false;
 }
 
-namespace {
-
-QString percent(const std::optional<double> &rate)
-{
-    return rate ? formatFixed(*rate, 2) + QStringLiteral("%") : QStringLiteral("—");
-}
-
-} // namespace
-
 // The rates a year beside the rate: nominal, effective over the schedule, and the cap the
 // courts protect; above the cap a plain warning, never a block.
 void LoanEditorWindow::showRateCheck()
 {
     const RateCheck check = m_editor->rateCheck();
     m_form.rateCheck->setText(QStringLiteral("名义年利率：%1　　实际年化利率：%2　　法定上限：%3")
-                                  .arg(percent(check.annualRate),
-                                       percent(check.effectiveAnnualRate),
-                                       percent(check.legalCap)));
+                                  .arg(percentText(check.annualRate),
+                                       percentText(check.effectiveAnnualRate),
+                                       percentText(check.legalCap)));
     const std::optional<QString> warning = rateCapWarning(check);
     m_form.rateWarning->setText(warning.value_or(QString()));
     m_form.rateWarning->setVisible(warning.has_value());
@@ -342,22 +322,12 @@ void LoanEditorWindow::refreshLineButtons()
 
 void LoanEditorWindow::refreshAttachments()
 {
-    QTableWidget *list = m_form.attachments;
-    const int current = list->currentRow();
-    const std::vector<Attachment> &rows = m_editor->record().attachments.rows();
-    list->setRowCount(int(rows.size()));
-    for (int row = 0; row < int(rows.size()); ++row) {
-        list->setItem(row, 0, new QTableWidgetItem(rows[row].originalName));
-        list->setItem(row, 1, new QTableWidgetItem(rows[row].extension));
-    }
-    if (!rows.empty())
-        list->selectRow(std::clamp(current, 0, int(rows.size()) - 1));
+    showAttachments(m_form.attachments, m_editor->record().attachments);
 }
 
 int LoanEditorWindow::attachmentRow() const
 {
-    const int row = m_form.attachments->currentRow();
-    return row < int(m_editor->record().attachments.rows().size()) ? row : -1;
+    return selectedAttachment(m_form.attachments, m_editor->record().attachments);
 }
 
 bool LoanEditorWindow::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "core/common/appsettings.h"
 #include "core/store/runtimevalues.h"
+#include "gui/editors/financingeditorwindow.h"
 #include "gui/editors/loaneditorwindow.h"
 #include "gui/masterdata/customerlistdialog.h"
 #include "gui/masterdata/providerdialog.h"
@@ -36,10 +37,9 @@ bool ProgramWindowOpener::canOpen(WindowKind kind) const
     case WindowKind::ProviderPicker:
     case WindowKind::CustomerList:
     case WindowKind::ProviderList:
-        return true;
     case WindowKind::FinancingEditor:
     case WindowKind::FinancingPayment:
-        return false;
+        return true;
     }
     return false;
 }
@@ -56,12 +56,6 @@ Database *ProgramWindowOpener::databaseOrWarning() const
     return m_services.database;
 }
 
-void ProgramWindowOpener::notBuilt(WindowKind kind)
-{
-    qFatal("ProgramWindowOpener: no window of kind %d is part of the program",
-           static_cast<int>(kind));
-}
-
 bool ProgramWindowOpener::editLoan(qint64 id)
 {
     return lend::editLoan(m_services, *this, id, m_parent);
@@ -72,14 +66,14 @@ bool ProgramWindowOpener::confirmRepayment(qint64 loanId)
     return confirmLoanRepayment(m_services, *this, loanId, m_parent);
 }
 
-bool ProgramWindowOpener::editFinancing(qint64)
+bool ProgramWindowOpener::editFinancing(qint64 id)
 {
-    notBuilt(WindowKind::FinancingEditor);
+    return lend::editFinancing(m_services, *this, id, m_parent);
 }
 
-bool ProgramWindowOpener::confirmFinancingPayment(qint64)
+bool ProgramWindowOpener::confirmFinancingPayment(qint64 financingId)
 {
-    notBuilt(WindowKind::FinancingPayment);
+    return lend::confirmFinancingPayment(m_services, *this, financingId, m_parent);
 }
 
 std::optional<ChosenParty> ProgramWindowOpener::pickCustomer()

@@ -1,12 +1,8 @@
 // The program's window opener: opens the windows that are part of the program, modally over
-// the main window. Today these are the loan editor in its two modes, the settings and
-// maintenance windows (parameters, password, backup, restore, data clearing), the customer list
-// in its three modes, the provider window in its two, the guide and About. The other kinds are
-// filled in as their windows are built:
-//   FinancingEditor, FinancingPayment  the financing editor and its payment confirmation
-// Until then canOpen answers false for them, so every control that would open one stays
-// disabled and their functions are never reached; should one be called all the same, the
-// program stops with a fatal message instead of pretending that a window opened.
+// the main window: the loan editor and the financing editor in their two modes each, the
+// settings and maintenance windows (parameters, password, backup, restore, data clearing), the
+// customer list in its three modes, the provider window in its two, the guide and About. Every
+// kind of window exists, so canOpen answers true for each.
 #pragma once
 
 #include "gui/services/windowopener.h"
@@ -62,8 +58,6 @@ public:
     void showAbout() override;
 
 private:
-    [[noreturn]] static void notBuilt(WindowKind kind);
-
     // The database's key, from the settings file.
     static QString databaseKey();
     // The shared connection; null after "读取数据库发生错误！" when the data folder did not open.

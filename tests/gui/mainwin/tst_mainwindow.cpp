@@ -386,40 +386,20 @@ private slots:
         QCOMPARE(named.first()->accessibleName(), QStringLiteral("增加"));
     }
 
-    // The program's opener shows its windows that exist and keeps the rest closed.
+    // With the program's opener every control whose window exists is enabled.
     void programWindowsEnableOnlyWhatExists()
     {
         makeBook(false);
         Running run(m_dir->path(), m_clock, true);
-        for (const char *name : {"financingAddButton", "financingEditButton",
-                                 "financingPaymentButton", "financingDuePaymentButton"})
-            QVERIFY2(!run.control<QAbstractButton>(name)->isEnabled(), name);
-        for (const char *name : {"loanPageButton",
-                                 "financingPageButton",
-                                 "loanQueryButton",
-                                 "loanAddButton",
-                                 "loanEditButton",
-                                 "loanRepaymentButton",
-                                 "loanDeleteButton",
-                                 "loanGiveUpButton",
-                                 "loanExportButton",
-                                 "loanPrintListButton",
-                                 "loanPrintButton",
-                                 "financingQueryButton",
-                                 "financingDeleteButton",
-                                 "financingExportButton",
-                                 "financingPrintListButton",
-                                 "updateButton",
-                                 "guideButton",
-                                 "helpButton",
-                                 "exitButton",
-                                 "parametersButton",
-                                 "passwordButton",
-                                 "maintenanceButton",
-                                 "statisticsPageButton",
-                                 "dictionaryButton",
-                                 "loanDuePickButton",
-                                 "financingDuePickButton"})
+        for (const char *name :
+             {"financingAddButton", "financingEditButton", "financingPaymentButton",
+              "financingDuePaymentButton", "loanPageButton", "financingPageButton", "loanQueryButton", "loanAddButton",
+              "loanEditButton", "loanRepaymentButton", "loanDeleteButton", "loanGiveUpButton",
+              "loanExportButton", "loanPrintListButton", "loanPrintButton", "financingQueryButton",
+              "financingDeleteButton", "financingExportButton", "financingPrintListButton",
+              "updateButton", "guideButton", "helpButton", "exitButton", "parametersButton",
+              "passwordButton", "maintenanceButton", "statisticsPageButton", "dictionaryButton",
+              "loanDuePickButton", "financingDuePickButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
              {"calendarPageButton", "loanDuePageButton", "financingDuePageButton",
