@@ -1,7 +1,7 @@
 #include "core/services/restoreservice.h"
 
-#include "core/services/automaticbackup.h"
 #include "core/common/fileerror.h"
+#include "core/services/automaticbackup.h"
 #include "core/services/backupservice.h"
 #include "core/services/stagedfiles.h"
 #include "core/services/ziparchive.h"

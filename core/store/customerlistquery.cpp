@@ -45,9 +45,8 @@ std::vector<CustomerListRow> CustomerListQuery::run(const CustomerListFilter &fi
 {
     SqlConditions conditions;
     if (!filter.nameOrCode.isEmpty())
-        conditions.add(
-            nameOrCodeContains(QStringLiteral("TBuy"), QStringLiteral("Name"), QStringLiteral("Code"),
-                               filter.nameOrCode));
+        conditions.add(nameOrCodeContains(QStringLiteral("TBuy"), QStringLiteral("Name"),
+                                          QStringLiteral("Code"), filter.nameOrCode));
     if (filter.areaClass)
         conditions.add(QStringLiteral("AreaClass = ?"), {*filter.areaClass});
     Statement st = m_db.prepare(

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>

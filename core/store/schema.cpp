@@ -2,8 +2,8 @@
 
 #include "core/ledger/lprhistory.h"
 
-#include <iterator>
 #include <QHash>
+#include <iterator>
 
 namespace lend {
 

@@ -19,7 +19,7 @@
 #include "gui/services/windowservices.h"
 #include "gui/widgets/controlnames.h"
 #include "gui/widgets/datagrid.h"
-#include "gui/widgets/enterastab.h"
+#include "gui/widgets/enterkeys.h"
 #include "gui/widgets/gridexport.h"
 #include "gui/widgets/listgrid.h"
 #include "gui/widgets/numberedit.h"

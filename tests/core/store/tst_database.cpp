@@ -452,8 +452,8 @@ private slots:
         QTest::newRow("a table") << "DROP TABLE TProviderClass"
                                  << QStringList{QStringLiteral("TProviderClass")};
         QTest::newRow("two columns")
-            << "ALTER TABLE TPara DROP COLUMN LogPass; ALTER TABLE TDKYDDetail DROP COLUMN PayLX"
-            << QStringList{QStringLiteral("TDKYDDetail.PayLX"), QStringLiteral("TPara.LogPass")};
+            << "ALTER TABLE TPara DROP COLUMN LogPass; ALTER TABLE TDKYDDetail DROP COLUMN RLL"
+            << QStringList{QStringLiteral("TDKYDDetail.RLL"), QStringLiteral("TPara.LogPass")};
     }
     void missingPartsOfTheStructureAreNamed()
     {

@@ -391,15 +391,36 @@ private slots:
     {
         makeBook(false);
         Running run(m_dir->path(), m_clock, true);
-        for (const char *name :
-             {"financingAddButton", "financingEditButton", "financingPaymentButton",
-              "financingDuePaymentButton", "loanPageButton", "financingPageButton", "loanQueryButton", "loanAddButton",
-              "loanEditButton", "loanRepaymentButton", "loanDeleteButton", "loanGiveUpButton",
-              "loanExportButton", "loanPrintListButton", "loanPrintButton", "financingQueryButton",
-              "financingDeleteButton", "financingExportButton", "financingPrintListButton",
-              "updateButton", "guideButton", "helpButton", "exitButton", "parametersButton",
-              "passwordButton", "maintenanceButton", "statisticsPageButton", "dictionaryButton",
-              "loanDuePickButton", "financingDuePickButton"})
+        for (const char *name : {"financingAddButton",
+                                 "financingEditButton",
+                                 "financingPaymentButton",
+                                 "financingDuePaymentButton",
+                                 "loanPageButton",
+                                 "financingPageButton",
+                                 "loanQueryButton",
+                                 "loanAddButton",
+                                 "loanEditButton",
+                                 "loanRepaymentButton",
+                                 "loanDeleteButton",
+                                 "loanGiveUpButton",
+                                 "loanExportButton",
+                                 "loanPrintListButton",
+                                 "loanPrintButton",
+                                 "financingQueryButton",
+                                 "financingDeleteButton",
+                                 "financingExportButton",
+                                 "financingPrintListButton",
+                                 "updateButton",
+                                 "guideButton",
+                                 "helpButton",
+                                 "exitButton",
+                                 "parametersButton",
+                                 "passwordButton",
+                                 "maintenanceButton",
+                                 "statisticsPageButton",
+                                 "dictionaryButton",
+                                 "loanDuePickButton",
+                                 "financingDuePickButton"})
             QVERIFY2(run.control<QAbstractButton>(name)->isEnabled(), name);
         for (const char *name :
              {"calendarPageButton", "loanDuePageButton", "financingDuePageButton",
