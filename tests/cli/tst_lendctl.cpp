@@ -72,7 +72,7 @@ QStringList linesOf(const QJsonObject &answer)
     return lines;
 }
 
-const char *const kButton1Loan =
+const char *const kEqualPrincipalLoan =
     "schedule --plan equal-principal --amount 12000 --start 2011-01-15 --end 2011-04-15 "
     "--rate-type month --rate 1";
 
@@ -119,12 +119,12 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("end");
         QTest::newRow("equal-principal, dialog defaults (month, count 3)")
-            << kButton1Loan
+            << kEqualPrincipalLoan
             << QStringList{"1 2011-02-14 12000 4000 120 4120", "2 2011-03-14 8000 4000 80 4080",
                            "3 2011-04-14 4000 4000 40 4040"}
             << "2011-04-15";
         QTest::newRow("equal-principal, --count 2")
-            << QString::fromUtf8(kButton1Loan) + " --count 2"
+            << QString::fromUtf8(kEqualPrincipalLoan) + " --count 2"
             << QStringList{"1 2011-02-14 12000 6000 120 6120", "2 2011-03-14 6000 6000 60 6060"}
             << "2011-04-15";
         QTest::newRow("equal-principal-advance")
@@ -210,7 +210,7 @@ private slots:
 
     void scheduleTableForPeople()
     {
-        const Outcome outcome = lendctl(words(kButton1Loan));
+        const Outcome outcome = lendctl(words(kEqualPrincipalLoan));
         QCOMPARE(outcome.status, 0);
         const QStringList lines = outcome.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 10);
@@ -238,7 +238,7 @@ private slots:
 
     void scheduleCsv()
     {
-        const Outcome outcome = lendctl(words(kButton1Loan) << "--format"
+        const Outcome outcome = lendctl(words(kEqualPrincipalLoan) << "--format"
                                                             << "csv");
         QCOMPARE(outcome.status, 0);
         QCOMPARE(outcome.out, QStringLiteral("SortIdx,YDDate,BJLift,PayBJ,PayLX,PayTotal\n"
@@ -372,7 +372,7 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("named"); // what the one-line error must name
-        const QString schedule = QString::fromUtf8(kButton1Loan);
+        const QString schedule = QString::fromUtf8(kEqualPrincipalLoan);
         QTest::newRow("no command") << ""
                                     << "缺少命令";
         QTest::newRow("unknown command") << "frob"
