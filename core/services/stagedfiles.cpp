@@ -71,26 +71,20 @@ void StagedFiles::swap()
         const QString old = oldName(file.target);
         if (QFileInfo::exists(file.target) || QFileInfo(file.target).isSymLink()) {
             QFile::remove(old);
-            if (!QFile::rename(file.target, old)) {
-                abandon();
-                throw FileError(QStringLiteral("无法替换 %1").arg(file.target));
-            }
+            if (!QFile::rename(file.target, old))
+                abandonAndThrow(QStringLiteral("无法替换 %1").arg(file.target));
             file.hadOld = true;
         }
         if (file.removal)
             continue;
-        if (!QFile::rename(stagedName(file.target), file.target)) {
-            abandon();
-            throw FileError(QStringLiteral("无法替换 %1").arg(file.target));
-        }
+        if (!QFile::rename(stagedName(file.target), file.target))
+            abandonAndThrow(QStringLiteral("无法替换 %1").arg(file.target));
         file.swapped = true;
     }
     // The renames reach the disk before the caller reports success.
     for (const QString &folder : std::as_const(folders)) {
-        if (!syncPath(folder)) {
-            abandon();
-            throw FileError(QStringLiteral("无法写入文件夹 %1").arg(folder));
-        }
+        if (!syncPath(folder))
+            abandonAndThrow(QStringLiteral("无法写入文件夹 %1").arg(folder));
     }
 }
 
@@ -105,6 +99,14 @@ void StagedFiles::finish()
     m_files.clear();
     m_createdFolders.clear();
     m_finished = true;
+}
+
+// The message is made before the files are put back: putting them back forgets the list the
+// message was taken from.
+void StagedFiles::abandonAndThrow(const QString &message)
+{
+    abandon();
+    throw FileError(message);
 }
 
 void StagedFiles::abandon()

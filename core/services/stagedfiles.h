@@ -47,6 +47,8 @@ private:
         bool swapped = false;
         bool removal = false; // no new file: the target only goes aside
     };
+    [[noreturn]] void abandonAndThrow(const QString &message);
+
     QList<File> m_files;
     QStringList m_createdFolders; // made for new files, outermost first
     bool m_finished = false;
