@@ -239,7 +239,7 @@ private slots:
     void scheduleCsv()
     {
         const Outcome outcome = lendctl(words(kEqualPrincipalLoan) << "--format"
-                                                            << "csv");
+                                                                   << "csv");
         QCOMPARE(outcome.status, 0);
         QCOMPARE(outcome.out, QStringLiteral("SortIdx,YDDate,BJLift,PayBJ,PayLX,PayTotal\n"
                                              "1,2011-02-14,12000,4000,120,4120\n"
